@@ -1,0 +1,343 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/FrameService.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+namespace {
+// A frame that took very long (a breakpoint, a stall) must not make physics catch up forever.
+constexpr int MaxPhysicsStepsPerFrame = 10;
+constexpr double DestroyNow = -std::numeric_limits<double>::infinity();
+
+void CollectChildrenFirst(GameObject& object, std::vector<GameObject*>& order) {
+    for (GameObject* child : object.Children()) {
+        CollectChildrenFirst(*child, order);
+    }
+    order.push_back(&object);
+}
+}  // namespace
+
+Runtime::Runtime()
+    : _scenes(std::make_unique<SceneManager>(*this)),
+      _tweens(std::make_unique<TweenManager>(_time)) {
+    _trace.BindClock(_time);
+    _log.AddListener([this](std::string_view line) { _trace.Emit("log", {{"text", line}}); });
+}
+
+Runtime::~Runtime() {
+    // Scenes go first: their components may still reach the clocks and the log.
+    _scenes.reset();
+}
+
+void Runtime::RemoveService(FrameService& service) {
+    _services.erase(std::remove(_services.begin(), _services.end(), &service), _services.end());
+}
+
+void Runtime::RunFrame(float unscaledDeltaSeconds) {
+    _time.BeginFrame(unscaledDeltaSeconds);
+
+    for (FrameService* service : std::vector<FrameService*>(_services)) {
+        service->PollPlatformEvents(*this);
+    }
+    _scenes->CompleteFinishedOperations();
+    RunFirstActivations();
+    RunPhysicsSteps();
+    ForEachLive(&Component::Update);
+    _routines.Run();
+    _tweens->Run();
+    ForEachLive(&Component::LateUpdate);
+    for (FrameService* service : std::vector<FrameService*>(_services)) {
+        service->Render(*this);
+    }
+    RunDeferredDestroys();
+    CompactComponents();
+    for (FrameService* service : std::vector<FrameService*>(_services)) {
+        service->EndFrame(*this);
+    }
+}
+
+void Runtime::RunFirstActivations() {
+    // Components created by a Start get theirs in the same pass, before any Update.
+    bool startedAny = true;
+    while (startedAny && !_awaitingStart.empty()) {
+        startedAny = false;
+        std::vector<Handle<Component>> waiting;
+        waiting.swap(_awaitingStart);
+        std::vector<Handle<Component>> stillWaiting;
+        for (const Handle<Component>& handle : waiting) {
+            Component* component = handle.Get();
+            if (component == nullptr || component->_started) {
+                continue;
+            }
+            if (component->_awoken && component->IsActiveAndEnabled()) {
+                component->_started = true;
+                component->Start();
+                startedAny = true;
+            } else {
+                stillWaiting.push_back(handle);
+            }
+        }
+        stillWaiting.insert(stillWaiting.end(), _awaitingStart.begin(), _awaitingStart.end());
+        _awaitingStart.swap(stillWaiting);
+    }
+}
+
+void Runtime::RunPhysicsSteps() {
+    _physicsAccumulator += _time._deltaTime;
+    int steps = 0;
+    while (_physicsAccumulator >= Time::FixedDeltaTime && steps < MaxPhysicsStepsPerFrame) {
+        _physicsAccumulator -= Time::FixedDeltaTime;
+        ++steps;
+        _time._inPhysicsStep = true;
+        ForEachLive(&Component::FixedUpdate);
+        for (FrameService* service : std::vector<FrameService*>(_services)) {
+            service->StepWorld(*this, Time::FixedDeltaTime);
+        }
+        _time._inPhysicsStep = false;
+    }
+    if (steps == MaxPhysicsStepsPerFrame) {
+        _physicsAccumulator =
+            std::min(_physicsAccumulator, static_cast<double>(Time::FixedDeltaTime));
+    }
+}
+
+void Runtime::ForEachLive(void (Component::*hook)()) {
+    // Components created during this pass wait for their Start, next frame.
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+            (component->*hook)();
+        }
+    }
+}
+
+template <class Call>
+void Runtime::BroadcastToLive(Call call) {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component != nullptr && component->_awoken && component->IsActiveAndEnabled()) {
+            call(*component);
+        }
+    }
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    BroadcastToLive([paused](Component& component) { component.OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+    BroadcastToLive([focused](Component& component) { component.OnApplicationFocus(focused); });
+}
+
+void Runtime::SendApplicationQuit() {
+    BroadcastToLive([](Component& component) { component.OnApplicationQuit(); });
+    _quitRequested = true;
+}
+
+GameObject& Runtime::CreateObject(std::string name) {
+    return _scenes->ActiveScene().CreateObject(std::move(name));
+}
+
+void Runtime::Destroy(GameObject& object, float delaySeconds) {
+    if (object.IsBeingDestroyed()) {
+        return;
+    }
+    const double due = delaySeconds > 0.0f ? _time.Now() + delaySeconds : DestroyNow;
+    _pendingDestroys.push_back(PendingDestroy{Handle<GameObject>(object), nullptr, due});
+}
+
+void Runtime::Destroy(Component& component) {
+    if (component.IsBeingDestroyed()) {
+        return;
+    }
+    _pendingDestroys.push_back(PendingDestroy{nullptr, Handle<Component>(component), DestroyNow});
+}
+
+void Runtime::RunDeferredDestroys() {
+    // Destroys requested by destruction hooks run in this same pass.
+    while (true) {
+        std::vector<PendingDestroy> due;
+        std::vector<PendingDestroy> later;
+        for (PendingDestroy& pending : _pendingDestroys) {
+            (pending.dueTime <= _time.Now() ? due : later).push_back(std::move(pending));
+        }
+        _pendingDestroys.swap(later);
+        if (due.empty()) {
+            return;
+        }
+        for (const PendingDestroy& pending : due) {
+            if (GameObject* object = pending.object.Get(); object && !object->IsBeingDestroyed()) {
+                DestroyImmediately(*object);
+            } else if (Component* component = pending.component.Get();
+                       component && !component->IsBeingDestroyed()) {
+                DestroyComponentNow(*component);
+            }
+        }
+    }
+}
+
+void Runtime::DestroyImmediately(GameObject& object) {
+    std::vector<GameObject*> order;
+    CollectChildrenFirst(object, order);
+    for (GameObject* doomed : order) {
+        doomed->MarkDestroyRequested();
+    }
+    for (GameObject* doomed : order) {
+        for (const auto& component : doomed->_components) {
+            if (component->_enableNotified) {
+                component->_enableNotified = false;
+                component->OnDisable();
+            }
+        }
+        for (const auto& component : doomed->_components) {
+            component->MarkDestroyRequested();
+            if (component->_awoken) {
+                component->OnDestroy();
+            }
+        }
+    }
+    for (GameObject* doomed : order) {
+        for (const auto& component : doomed->_components) {
+            component->Invalidate();
+            ForgetComponent(*component);
+        }
+        doomed->Invalidate();
+    }
+    if (GameObject* parent = object._parent) {
+        parent->RemoveChild(&object);
+        object._parent = nullptr;
+    }
+    Scene& scene = object.OwnerScene();
+    for (GameObject* doomed : order) {
+        std::unique_ptr<GameObject> released = scene.Release(*doomed);
+        // Freed here, children first; nothing refers to them any more.
+        released.reset();
+    }
+}
+
+void Runtime::DestroyComponentNow(Component& component) {
+    if (component._enableNotified) {
+        component._enableNotified = false;
+        component.OnDisable();
+    }
+    component.MarkDestroyRequested();
+    if (component._awoken) {
+        component.OnDestroy();
+    }
+    component.Invalidate();
+    ForgetComponent(component);
+    auto& owned = component.GetGameObject()._components;
+    owned.erase(std::remove_if(owned.begin(), owned.end(),
+                               [&](const auto& c) { return c.get() == &component; }),
+                owned.end());
+}
+
+void Runtime::ForgetComponent(Component& component) {
+    auto it = std::find(_components.begin(), _components.end(), &component);
+    if (it != _components.end()) {
+        *it = nullptr;
+    }
+}
+
+void Runtime::CompactComponents() {
+    _components.erase(std::remove(_components.begin(), _components.end(), nullptr),
+                      _components.end());
+}
+
+std::size_t Runtime::LiveComponentCount() const {
+    return static_cast<std::size_t>(std::count_if(_components.begin(), _components.end(),
+                                                  [](const Component* c) { return c != nullptr; }));
+}
+
+void Runtime::RegisterComponent(Component& component) {
+    component._creationOrder = ++_lastCreationOrder;
+    _components.push_back(&component);
+    _awaitingStart.push_back(Handle<Component>(component));
+    if (!_creationBatches.empty()) {
+        _creationBatches.back().push_back(Handle<Component>(component));
+        return;
+    }
+    component.GetGameObject().AwakeAndEnable(component);
+}
+
+void Runtime::BeginCreationBatch() {
+    _creationBatches.emplace_back();
+}
+
+void Runtime::EndCreationBatch() {
+    if (_creationBatches.empty()) {
+        return;
+    }
+    std::vector<Handle<Component>> batch = std::move(_creationBatches.back());
+    _creationBatches.pop_back();
+    for (const Handle<Component>& handle : batch) {
+        if (Component* component = handle.Get()) {
+            component->GetGameObject().AwakeAndEnable(*component);
+        }
+    }
+}
+
+Scene& Runtime::PermanentScene() {
+    return _scenes->PermanentScene();
+}
+
+void Runtime::KeepAlive(GameObject& object) {
+    GameObject& root = object.Root();
+    Scene& permanent = _scenes->PermanentScene();
+    if (&root.OwnerScene() != &permanent) {
+        root.MoveToScene(permanent);
+    }
+}
+
+bool Runtime::Findable(const Component& component, bool includeInactive) const {
+    if (component.IsBeingDestroyed()) {
+        return false;
+    }
+    return includeInactive || component.GetGameObject().ActiveInHierarchy();
+}
+
+GameObject* Runtime::FindWithTag(std::string_view tag) const {
+    for (Scene* scene : _scenes->LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
+            if (object->CompareTag(tag) && object->ActiveInHierarchy() &&
+                !object->IsBeingDestroyed()) {
+                return object.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (Scene* scene : _scenes->LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
+            if (object->CompareTag(tag) && object->ActiveInHierarchy() &&
+                !object->IsBeingDestroyed()) {
+                found.push_back(object.get());
+            }
+        }
+    }
+    return found;
+}
+
+GameObject* Runtime::FindByName(std::string_view name) const {
+    for (Scene* scene : _scenes->LoadedScenes()) {
+        for (const auto& object : scene->Objects()) {
+            if (object->Name() == name && object->ActiveInHierarchy() &&
+                !object->IsBeingDestroyed()) {
+                return object.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+class FrameService;
+class SceneManager;
+class TweenManager;
+
+// One running world: the clocks, the scenes, every component, and the frame loop
+// that calls them in a fixed order (see RunFrame).
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    Time& GetTime() { return _time; }
+    const Time& GetTime() const { return _time; }
+    Log& GetLog() { return _log; }
+    Trace& GetTrace() { return _trace; }
+    RoutineScheduler& Routines() { return _routines; }
+    SceneManager& Scenes() { return *_scenes; }
+    TweenManager& Tweens() { return *_tweens; }
+
+    // One frame, in this order:
+    //  1 platform events      2 finished scene loads / unloads   3 first activations
+    //  4 physics steps (fixed 0.02 s of scaled time: FixedUpdate, world step, contacts)
+    //  5 Update               6 timed routines                   7 tweens
+    //  8 LateUpdate           9 render                          10 deferred destroys
+    void RunFrame(float unscaledDeltaSeconds);
+
+    void AddService(FrameService& service) { _services.push_back(&service); }
+    void RemoveService(FrameService& service);
+
+    // Objects created at run time go to the active scene.
+    GameObject& CreateObject(std::string name);
+    // Destroy is deferred to the end of the frame, or to `delaySeconds` of scaled time.
+    void Destroy(GameObject& object, float delaySeconds = 0.0f);
+    void Destroy(Component& component);
+    // Moves the object's root to the permanent scene so that level loads keep it.
+    void KeepAlive(GameObject& object);
+
+    // Lookups among all loaded scenes (active objects only unless asked otherwise).
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    GameObject* FindByName(std::string_view name) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (Component* component : _components) {
+            if (auto* typed = dynamic_cast<T*>(component);
+                typed && Findable(*typed, includeInactive)) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* component : _components) {
+            if (auto* typed = dynamic_cast<T*>(component);
+                typed && Findable(*typed, includeInactive)) {
+                found.push_back(typed);
+            }
+        }
+        return found;
+    }
+
+    // App notifications from the platform, passed to every live component.
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+
+    // Whether the game runs inside the authoring tool.
+    bool IsEditor() const { return _isEditor; }
+    void SetEditor(bool editor) { _isEditor = editor; }
+
+    // While a creation batch is open, new components wait with Awake / OnEnable until
+    // the batch closes, so that a file's objects all exist before any of them wakes.
+    // A discarded batch (for checking content) never runs them.
+    void BeginCreationBatch();
+    void EndCreationBatch();
+
+    // Used by GameObject and Scene.
+    void RegisterComponent(Component& component);
+    // Runs the destruction hooks of the subtree at once, children first, and frees it.
+    void DestroyImmediately(GameObject& object);
+    std::size_t LiveComponentCount() const;
+    Scene& PermanentScene();
+
+private:
+    bool Findable(const Component& component, bool includeInactive) const;
+    void RunFirstActivations();
+    void RunPhysicsSteps();
+    void ForEachLive(void (Component::*hook)());
+    void RunDeferredDestroys();
+    void DestroyComponentNow(Component& component);
+    void ForgetComponent(Component& component);
+    void CompactComponents();
+    template <class Call>
+    void BroadcastToLive(Call call);
+
+    Time _time;
+    Log _log;
+    Trace _trace;
+    RoutineScheduler _routines{_time};
+    std::unique_ptr<SceneManager> _scenes;
+    std::unique_ptr<TweenManager> _tweens;
+    std::vector<FrameService*> _services;
+
+    // Every live component in creation order; destroyed ones leave a null until compaction.
+    std::vector<Component*> _components;
+    std::uint64_t _lastCreationOrder = 0;
+    std::vector<Handle<Component>> _awaitingStart;
+    std::vector<std::vector<Handle<Component>>> _creationBatches;
+
+    struct PendingDestroy {
+        Handle<GameObject> object;
+        Handle<Component> component;
+        double dueTime;
+    };
+    std::vector<PendingDestroy> _pendingDestroys;
+
+    double _physicsAccumulator = 0.0;
+    bool _quitRequested = false;
+    bool _isEditor = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/GameComponents.h"
+
+namespace game {
+
+void RegisterGameComponents(engine::ComponentRegistry& /*registry*/) {}
+
+}  // namespace game
