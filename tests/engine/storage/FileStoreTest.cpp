@@ -1,0 +1,237 @@
+#include "engine/storage/FileStore.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "tests/engine/storage/StorageTestDirectory.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class FileStoreTest : public testing::Test {
+protected:
+    FileStoreTest() {
+        log.SetEchoToStandardError(false);
+        log.AddListener([this](std::string_view line) { logLines.emplace_back(line); });
+        store.AddWriteListener([this](std::string_view name) { writes.emplace_back(name); });
+    }
+
+    StorageTestDirectory directory;
+    Log log;
+    std::vector<std::string> logLines;
+    std::vector<std::string> writes;
+    FileStore store{directory.Path(), log};
+};
+
+// Any write past `bytes` into any file fails with EFBIG while this lives. Unlike file
+// permissions, this also holds for root, who runs these tests in containers.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &_saved);
+        _savedHandler = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _saved;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_saved);
+        ::signal(SIGXFSZ, _savedHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _saved{};
+    sighandler_t _savedHandler = SIG_DFL;
+};
+
+TEST_F(FileStoreTest, WrittenTextReadsBackExactly) {
+    const std::string texts[] = {"", "{\"a\": 1}\n", std::string("line\r\nnul\0byte", 14),
+                                 std::string(100000, 'x')};
+    for (const std::string& text : texts) {
+        ASSERT_TRUE(store.WriteText("save.txt", text));
+        EXPECT_TRUE(store.Exists("save.txt"));
+        EXPECT_EQ(store.ReadText("save.txt"), text);
+        EXPECT_EQ(directory.Read("save.txt"), text);
+    }
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(FileStoreTest, AbsentFileIsNotAnError) {
+    EXPECT_FALSE(store.Exists("missing.txt"));
+    EXPECT_EQ(store.ReadText("missing.txt"), std::nullopt);
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(FileStoreTest, PathOfIsInsideTheDirectory) {
+    EXPECT_EQ(store.PathOf("prefs.json"), directory.Path() / "prefs.json");
+    EXPECT_EQ(store.Directory(), directory.Path());
+}
+
+TEST_F(FileStoreTest, ReplacingAFileLeavesNoTemporaryBehind) {
+    directory.Write("save.txt", "old");
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(store.WriteText("save.txt", "new " + std::to_string(i)));
+    }
+
+    EXPECT_EQ(directory.Read("save.txt"), "new 4");
+    EXPECT_EQ(directory.Listing(), "save.txt");
+}
+
+TEST_F(FileStoreTest, WriteListenerHearsOnlySuccessfulWrites) {
+    ASSERT_TRUE(store.WriteText("a.txt", "1"));
+    ASSERT_TRUE(store.WriteText("b.txt", "2"));
+    ASSERT_FALSE(store.WriteText("../c.txt", "3"));
+    std::filesystem::create_directory(directory.Path() / "d.txt");
+    directory.Write("d.txt/inside", "keeps the directory non-empty");
+    ASSERT_FALSE(store.WriteText("d.txt", "4"));
+
+    EXPECT_THAT(writes, ElementsAre("a.txt", "b.txt"));
+}
+
+TEST_F(FileStoreTest, WriteToUnwritableDirectoryFailsAndKeepsTheOldFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes through permission bits";
+    }
+    directory.Write("save.txt", "old");
+    ::chmod(directory.Path().c_str(), 0555);
+
+    const bool written = store.WriteText("save.txt", "new");
+    ::chmod(directory.Path().c_str(), 0755);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(directory.Read("save.txt"), "old");
+    EXPECT_EQ(directory.Listing(), "save.txt");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr("save.txt"));
+    EXPECT_THAT(writes, IsEmpty());
+}
+
+TEST_F(FileStoreTest, WriteThatCannotFinishKeepsTheOldFileAndRemovesTheTemporary) {
+    directory.Write("save.txt", "old");
+    bool written = true;
+    {
+        FileSizeLimit limit(16);
+        written = store.WriteText("save.txt", std::string(4096, 'n'));
+    }
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(directory.Read("save.txt"), "old");
+    EXPECT_EQ(directory.Listing(), "save.txt");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "save.txt").string()));
+    EXPECT_THAT(writes, IsEmpty());
+}
+
+TEST_F(FileStoreTest, WriteThatCannotReplaceTheTargetRemovesTheTemporary) {
+    std::filesystem::create_directory(directory.Path() / "save.txt");
+    directory.Write("save.txt/inside", "x");
+
+    EXPECT_FALSE(store.WriteText("save.txt", "new"));
+
+    EXPECT_EQ(directory.Listing(), "save.txt");
+    EXPECT_EQ(directory.Read("save.txt/inside"), "x");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr("save.txt"));
+}
+
+TEST_F(FileStoreTest, WriteIntoAMissingDirectoryFails) {
+    FileStore missing(directory.Path() / "gone", log);
+
+    EXPECT_FALSE(missing.WriteText("save.txt", "new"));
+
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "gone" / "save.txt").string()));
+    EXPECT_EQ(directory.Listing(), "");
+}
+
+TEST_F(FileStoreTest, UnreadableFileIsLogged) {
+    std::filesystem::create_directory(directory.Path() / "save.txt");
+
+    EXPECT_EQ(store.ReadText("save.txt"), std::nullopt);
+
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr("save.txt"));
+}
+
+TEST_F(FileStoreTest, KeepAsideRenamesAndReplacesAnOlderCorruptFile) {
+    directory.Write("prefs.json", "first bad");
+    ASSERT_TRUE(store.KeepAside("prefs.json"));
+    EXPECT_EQ(directory.Listing(), "prefs.json.corrupt");
+
+    directory.Write("prefs.json", "second bad");
+    ASSERT_TRUE(store.KeepAside("prefs.json"));
+
+    EXPECT_EQ(directory.Listing(), "prefs.json.corrupt");
+    EXPECT_EQ(directory.Read("prefs.json.corrupt"), "second bad");
+    EXPECT_FALSE(store.Exists("prefs.json"));
+    EXPECT_THAT(logLines, IsEmpty());
+    EXPECT_THAT(writes, IsEmpty());
+}
+
+TEST_F(FileStoreTest, KeepAsideOfAnAbsentFileDoesNothing) {
+    EXPECT_FALSE(store.KeepAside("prefs.json"));
+    EXPECT_EQ(directory.Listing(), "");
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(FileStoreTest, NamesOutsideTheDirectoryAreRefused) {
+    StorageTestDirectory outside;
+    outside.Write("victim.txt", "keep me");
+    const std::string victim = (outside.Path() / "victim.txt").string();
+    const std::string relativeVictim = "../" + outside.Path().filename().string() + "/victim.txt";
+    const std::string names[] = {"",
+                                 ".",
+                                 "..",
+                                 "a/b.txt",
+                                 "/tmp/x.txt",
+                                 victim,
+                                 relativeVictim,
+                                 "..hidden",
+                                 "a\\b.txt",
+                                 "save..json",
+                                 std::string("a\0b", 3)};
+
+    for (const std::string& name : names) {
+        logLines.clear();
+        EXPECT_FALSE(store.WriteText(name, "overwritten")) << name;
+        EXPECT_EQ(store.ReadText(name), std::nullopt) << name;
+        EXPECT_FALSE(store.Exists(name)) << name;
+        EXPECT_FALSE(store.KeepAside(name)) << name;
+        EXPECT_EQ(store.PathOf(name), std::filesystem::path()) << name;
+        // One line per refused call.
+        EXPECT_EQ(logLines.size(), 4u) << name;
+    }
+
+    EXPECT_EQ(outside.Read("victim.txt"), "keep me");
+    EXPECT_EQ(outside.Listing(), "victim.txt");
+    EXPECT_EQ(directory.Listing(), "");
+    EXPECT_THAT(writes, IsEmpty());
+}
+
+TEST_F(FileStoreTest, PlainNamesWithDotsAreAccepted) {
+    const std::string names[] = {"prefs.json", ".hidden", "save.v2.json", "a-b_c d"};
+    for (const std::string& name : names) {
+        EXPECT_TRUE(FileStore::IsValidFileName(name)) << name;
+        EXPECT_TRUE(store.WriteText(name, name)) << name;
+        EXPECT_EQ(store.ReadText(name), name) << name;
+    }
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+}  // namespace
+}  // namespace engine

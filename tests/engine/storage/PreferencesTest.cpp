@@ -1,0 +1,226 @@
+#include "engine/storage/Preferences.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/storage/FileStore.h"
+#include "tests/engine/storage/StorageTestDirectory.h"
+
+namespace engine {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class PreferencesTest : public testing::Test {
+protected:
+    PreferencesTest() {
+        log.SetEchoToStandardError(false);
+        log.AddListener([this](std::string_view line) { logLines.emplace_back(line); });
+        store.AddWriteListener([this](std::string_view name) { writes.emplace_back(name); });
+    }
+
+    nlohmann::json FileContents() const {
+        return nlohmann::json::parse(directory.Read("prefs.json"));
+    }
+
+    StorageTestDirectory directory;
+    Log log;
+    std::vector<std::string> logLines;
+    std::vector<std::string> writes;
+    FileStore store{directory.Path(), log};
+};
+
+TEST_F(PreferencesTest, WithoutAFileDefaultsApplyAndNothingIsWritten) {
+    Preferences prefs(store);
+
+    EXPECT_EQ(prefs.GetInt("volume", 7), 7);
+    EXPECT_FALSE(prefs.HasKey("volume"));
+    prefs.Flush();
+
+    EXPECT_EQ(directory.Listing(), "");
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(PreferencesTest, ValuesSurviveAFlushAndAReload) {
+    {
+        Preferences prefs(store);
+        prefs.SetInt("volume", 3);
+        prefs.SetInt("level", -12);
+        prefs.SetInt("big", 2147483647);
+        prefs.SetInt("small", -2147483647 - 1);
+        EXPECT_TRUE(prefs.HasUnflushedChanges());
+        prefs.Flush();
+        EXPECT_FALSE(prefs.HasUnflushedChanges());
+    }
+
+    EXPECT_EQ(FileContents(),
+              (nlohmann::json{
+                  {"volume", 3}, {"level", -12}, {"big", 2147483647}, {"small", -2147483647 - 1}}));
+    Preferences reloaded(store);
+    EXPECT_EQ(reloaded.GetInt("volume", 0), 3);
+    EXPECT_EQ(reloaded.GetInt("level", 0), -12);
+    EXPECT_EQ(reloaded.GetInt("big", 0), 2147483647);
+    EXPECT_EQ(reloaded.GetInt("small", 0), -2147483647 - 1);
+    EXPECT_TRUE(reloaded.HasKey("volume"));
+    EXPECT_THAT(writes, ElementsAre("prefs.json"));
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(PreferencesTest, SetIsNotOnDiskUntilFlush) {
+    directory.Write("prefs.json", R"({"volume": 1})");
+    Preferences prefs(store);
+
+    prefs.SetInt("volume", 9);
+    prefs.SetInt("level", 4);
+
+    EXPECT_EQ(prefs.GetInt("volume", 0), 9);
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"volume", 1}}));
+    EXPECT_THAT(writes, IsEmpty());
+    prefs.Flush();
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"volume", 9}, {"level", 4}}));
+}
+
+TEST_F(PreferencesTest, FlushWritesOnlyAfterAChange) {
+    directory.Write("prefs.json", R"({"volume": 1})");
+    Preferences prefs(store);
+
+    prefs.Flush();
+    prefs.SetInt("volume", 1);  // same value
+    prefs.DeleteKey("absent");
+    prefs.Flush();
+    EXPECT_THAT(writes, IsEmpty());
+
+    prefs.SetInt("volume", 2);
+    prefs.Flush();
+    prefs.Flush();
+    EXPECT_THAT(writes, ElementsAre("prefs.json"));
+}
+
+TEST_F(PreferencesTest, DeletedKeyIsGoneAfterFlush) {
+    directory.Write("prefs.json", R"({"volume": 1, "level": 2})");
+    Preferences prefs(store);
+
+    prefs.DeleteKey("volume");
+
+    EXPECT_FALSE(prefs.HasKey("volume"));
+    EXPECT_EQ(prefs.GetInt("volume", 5), 5);
+    prefs.Flush();
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"level", 2}}));
+}
+
+TEST_F(PreferencesTest, UnknownKeysAndNonIntegerValuesSurviveAFlush) {
+    const nlohmann::json original = {
+        {"fromNewerBuild", 5}, {"name", "ana"},        {"ratio", 1.5},
+        {"whole", 3.0},        {"flag", true},         {"nothing", nullptr},
+        {"list", {1, 2}},      {"nested", {{"a", 1}}}, {"huge", 4294967296LL}};
+    directory.Write("prefs.json", original.dump());
+    Preferences prefs(store);
+
+    prefs.SetInt("volume", 4);
+    prefs.Flush();
+
+    nlohmann::json expected = original;
+    expected["volume"] = 4;
+    EXPECT_EQ(FileContents(), expected);
+    EXPECT_EQ(FileContents()["whole"].type(), nlohmann::json::value_t::number_float);
+}
+
+TEST_F(PreferencesTest, ValuesThatAreNotA32BitIntegerReadAsTheDefault) {
+    directory.Write("prefs.json", R"({
+        "max": 2147483647, "min": -2147483648, "zero": 0,
+        "overMax": 2147483648, "underMin": -2147483649, "huge": 18446744073709551615,
+        "float": 3.0, "fraction": 0.5, "exponent": 1e3, "text": "3", "flag": true,
+        "nothing": null, "list": [3], "object": {"v": 3}
+    })");
+    Preferences prefs(store);
+
+    const std::pair<const char*, int> readable[] = {
+        {"max", 2147483647}, {"min", -2147483647 - 1}, {"zero", 0}};
+    for (const auto& [key, value] : readable) {
+        EXPECT_EQ(prefs.GetInt(key, 42), value) << key;
+        EXPECT_TRUE(prefs.HasKey(key)) << key;
+    }
+    const char* unreadable[] = {"overMax", "underMin", "huge",    "float", "fraction", "exponent",
+                                "text",    "flag",     "nothing", "list",  "object",   "absent"};
+    for (const char* key : unreadable) {
+        EXPECT_EQ(prefs.GetInt(key, 42), 42) << key;
+        EXPECT_FALSE(prefs.HasKey(key)) << key;
+    }
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(PreferencesTest, SettingANonIntegerKeyReplacesIt) {
+    directory.Write("prefs.json", R"({"volume": "loud", "whole": 3.0})");
+    Preferences prefs(store);
+
+    prefs.SetInt("volume", 6);
+    prefs.SetInt("whole", 3);
+    prefs.Flush();
+
+    EXPECT_EQ(prefs.GetInt("volume", 0), 6);
+    EXPECT_EQ(FileContents()["volume"], 6);
+    EXPECT_TRUE(FileContents()["whole"].is_number_integer());
+}
+
+TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndReplacedAtTheNextFlush) {
+    const std::string corruptTexts[] = {
+        "", "{", "{\"volume\": 3,}", "not json", "[1, 2]", "42", "\"text\"", "null", "\xff\xfe"};
+    for (const std::string& corrupt : corruptTexts) {
+        SCOPED_TRACE(corrupt);
+        logLines.clear();
+        directory.Write("prefs.json", corrupt);
+
+        Preferences prefs(store);
+
+        EXPECT_EQ(directory.Read("prefs.json.corrupt"), corrupt);
+        EXPECT_FALSE(store.Exists("prefs.json"));
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "prefs.json").string()));
+        EXPECT_EQ(prefs.GetInt("volume", 8), 8);
+
+        prefs.Flush();  // nothing set: the fresh file still replaces the bad one
+        EXPECT_EQ(FileContents(), nlohmann::json::object());
+        prefs.SetInt("volume", 2);
+        prefs.Flush();
+        EXPECT_EQ(Preferences(store).GetInt("volume", 0), 2);
+        EXPECT_EQ(logLines.size(), 1u);
+    }
+}
+
+TEST_F(PreferencesTest, FailedFlushKeepsTheChangesForTheNextOne) {
+    Preferences prefs(store);
+    prefs.SetInt("volume", 5);
+    // A non-empty directory in the way makes the final rename fail, even for root.
+    std::filesystem::create_directory(directory.Path() / "prefs.json");
+    directory.Write("prefs.json/blocker", "");
+
+    prefs.Flush();
+    EXPECT_TRUE(prefs.HasUnflushedChanges());
+    EXPECT_EQ(logLines.size(), 1u);
+
+    std::filesystem::remove_all(directory.Path() / "prefs.json");
+    prefs.Flush();
+    EXPECT_FALSE(prefs.HasUnflushedChanges());
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"volume", 5}}));
+}
+
+TEST_F(PreferencesTest, LoadDiscardsUnflushedChanges) {
+    directory.Write("prefs.json", R"({"volume": 1})");
+    Preferences prefs(store);
+    prefs.SetInt("volume", 9);
+
+    prefs.Load();
+
+    EXPECT_EQ(prefs.GetInt("volume", 0), 1);
+    EXPECT_FALSE(prefs.HasUnflushedChanges());
+}
+
+}  // namespace
+}  // namespace engine
