@@ -5,6 +5,8 @@
 
 #include "engine/core/FrameService.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/FileStore.h"
+#include "engine/storage/Preferences.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -30,8 +32,17 @@ Runtime::Runtime()
 }
 
 Runtime::~Runtime() {
-    // Scenes go first: their components may still reach the clocks and the log.
+    // Scenes go first: their components may still reach the clocks, the log and storage.
     _scenes.reset();
+}
+
+void Runtime::OpenStorage(const std::filesystem::path& dataDirectory) {
+    _preferences.reset();
+    _files = std::make_unique<FileStore>(dataDirectory, _log);
+    _files->AddWriteListener([this](std::string_view fileName) {
+        _trace.Emit("save", {{"file", fileName}});
+    });
+    _preferences = std::make_unique<Preferences>(*_files);
 }
 
 void Runtime::RemoveService(FrameService& service) {
@@ -281,6 +292,12 @@ void Runtime::EndCreationBatch() {
         if (Component* component = handle.Get()) {
             component->GetGameObject().AwakeAndEnable(*component);
         }
+    }
+}
+
+void Runtime::DiscardCreationBatch() {
+    if (!_creationBatches.empty()) {
+        _creationBatches.pop_back();
     }
 }
 

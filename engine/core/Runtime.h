@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -20,7 +21,9 @@
 
 namespace engine {
 
+class FileStore;
 class FrameService;
+class Preferences;
 class SceneManager;
 class TweenManager;
 
@@ -41,6 +44,13 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     SceneManager& Scenes() { return *_scenes; }
     TweenManager& Tweens() { return *_tweens; }
+
+    // Persistent storage in the data directory: whole files and integer preferences.
+    // Opened once by the host before the first frame; every write is traced.
+    void OpenStorage(const std::filesystem::path& dataDirectory);
+    bool HasStorage() const { return _files != nullptr; }
+    FileStore& Files() { return *_files; }
+    Preferences& Prefs() { return *_preferences; }
 
     // One frame, in this order:
     //  1 platform events      2 finished scene loads / unloads   3 first activations
@@ -102,6 +112,7 @@ public:
     // A discarded batch (for checking content) never runs them.
     void BeginCreationBatch();
     void EndCreationBatch();
+    void DiscardCreationBatch();
 
     // Used by GameObject and Scene.
     void RegisterComponent(Component& component);
@@ -128,6 +139,8 @@ private:
     RoutineScheduler _routines{_time};
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<FileStore> _files;
+    std::unique_ptr<Preferences> _preferences;
     std::vector<FrameService*> _services;
 
     // Every live component in creation order; destroyed ones leave a null until compaction.

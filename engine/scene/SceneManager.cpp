@@ -33,7 +33,14 @@ Scene& SceneManager::BuildScene(std::string_view name) {
     if (found != _catalogue.end()) {
         // Every object of the scene exists before the first of them wakes.
         _runtime.BeginCreationBatch();
-        found->second(scene);
+        try {
+            found->second(scene);
+        } catch (...) {
+            // A scene that cannot be built is not loaded at all.
+            _runtime.DiscardCreationBatch();
+            Remove(scene);
+            throw;
+        }
         _runtime.EndCreationBatch();
     }
     SceneLoaded.Raise(scene);

@@ -1,0 +1,248 @@
+#include "engine/content/ContentLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentContext.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/FieldReader.h"
+#include "engine/content/ObjectBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, std::string> FindJsonFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        return files;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            files[entry.path().stem().string()] = entry.path().string();
+        }
+    }
+    return files;
+}
+
+nlohmann::json ReadJsonFile(const std::string& fileName) {
+    std::ifstream stream(fileName, std::ios::binary);
+    if (!stream) {
+        throw ContentError(fmt::format("{}: cannot be read", fileName));
+    }
+    std::stringstream text;
+    text << stream.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& error) {
+        throw ContentError(fmt::format("{}: not valid JSON: {}", fileName, error.what()));
+    }
+}
+
+// Removes what a failed build left behind; none of it has woken, so no hook runs.
+void RemoveObjectsFrom(Runtime& runtime, Scene& scene, std::size_t firstNew) {
+    while (scene.ObjectCount() > firstNew) {
+        runtime.DestroyImmediately(scene.Objects().back()->Root());
+    }
+}
+}  // namespace
+
+ContentLibrary::ContentLibrary(Runtime& runtime, const ComponentRegistry& registry)
+    : _runtime(runtime), _registry(registry) {}
+
+ContentLibrary::~ContentLibrary() = default;
+
+void ContentLibrary::Scan(const std::filesystem::path& root) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        throw ContentError(fmt::format("{}: the content folder does not exist", root.string()));
+    }
+    for (const auto& [name, file] : FindJsonFiles(root / "scenes")) {
+        _scenes[name] = Source{file, std::nullopt};
+        RegisterWithSceneManager(name);
+    }
+    for (const auto& [name, file] : FindJsonFiles(root / "templates")) {
+        _templates[name] = Source{file, std::nullopt};
+    }
+    for (const auto& [name, file] : FindJsonFiles(root / "materials")) {
+        _materials[name] = Source{file, std::nullopt};
+    }
+}
+
+void ContentLibrary::AddScene(const std::string& name, nlohmann::json description) {
+    _scenes[name] = Source{"scenes/" + name + ".json", std::move(description)};
+    RegisterWithSceneManager(name);
+}
+
+void ContentLibrary::AddTemplate(const std::string& name, nlohmann::json description) {
+    _templates[name] = Source{"templates/" + name + ".json", std::move(description)};
+    _loadedTemplates.erase(name);
+}
+
+void ContentLibrary::AddMaterial(const std::string& name, nlohmann::json description) {
+    _materials[name] = Source{"materials/" + name + ".json", std::move(description)};
+    _loadedMaterials.erase(name);
+}
+
+void ContentLibrary::RegisterWithSceneManager(const std::string& name) {
+    _runtime.Scenes().RegisterScene(name, [this, name](Scene& scene) { BuildScene(name, scene); });
+}
+
+const nlohmann::json& ContentLibrary::Parsed(Source& source) {
+    if (!source.parsed) {
+        source.parsed = ReadJsonFile(source.fileName);
+    }
+    return *source.parsed;
+}
+
+bool ContentLibrary::HasTemplate(std::string_view name) const {
+    return _templates.find(name) != _templates.end();
+}
+
+TemplateRef ContentLibrary::FindTemplate(std::string_view name) {
+    if (auto loaded = _loadedTemplates.find(name); loaded != _loadedTemplates.end()) {
+        return loaded->second;
+    }
+    auto found = _templates.find(name);
+    if (found == _templates.end()) {
+        return nullptr;
+    }
+    auto made = std::make_shared<const Template>(*this, found->first, found->second.fileName,
+                                                 Parsed(found->second));
+    _loadedTemplates[found->first] = made;
+    return made;
+}
+
+bool ContentLibrary::HasMaterial(std::string_view name) const {
+    return _materials.find(name) != _materials.end();
+}
+
+std::shared_ptr<Material> ContentLibrary::FindMaterial(std::string_view name) {
+    if (auto loaded = _loadedMaterials.find(name); loaded != _loadedMaterials.end()) {
+        return loaded->second;
+    }
+    auto found = _materials.find(name);
+    if (found == _materials.end()) {
+        return nullptr;
+    }
+    auto made = MakeMaterial(found->first, found->second);
+    _loadedMaterials[found->first] = made;
+    return made;
+}
+
+std::shared_ptr<Material> ContentLibrary::MakeMaterial(const std::string& name, Source& source) {
+    const nlohmann::json& description = Parsed(source);
+    ContentContext context(*this, source.fileName);
+    context.SetObject(name);
+    if (!description.is_object()) {
+        context.Fail("expected { \"color\": ..., \"texture\": ..., \"colors\": { ... } }");
+    }
+    auto material = std::make_shared<Material>(name);
+    for (auto it = description.begin(); it != description.end(); ++it) {
+        context.SetField(it.key());
+        if (it.key() == "color") {
+            material->SetMainColor(FieldReader<Color>::Read(it.value(), context));
+        } else if (it.key() == "texture") {
+            material->SetMainTexture(FieldReader<std::string>::Read(it.value(), context));
+        } else if (it.key() == "colors" && it.value().is_object()) {
+            for (auto colour = it.value().begin(); colour != it.value().end(); ++colour) {
+                context.SetField("colors." + colour.key());
+                material->SetColor(colour.key(), FieldReader<Color>::Read(colour.value(), context));
+            }
+        } else {
+            context.Fail(it.key() == "colors" ? "expected { \"_Name\": colour }" : "unknown field");
+        }
+    }
+    return material;
+}
+
+void ContentLibrary::BuildScene(std::string_view name, Scene& scene) {
+    auto found = _scenes.find(name);
+    if (found == _scenes.end()) {
+        throw ContentError(fmt::format("there is no scene '{}'", name));
+    }
+    BuildSceneFrom(found->second.fileName, Parsed(found->second), scene);
+}
+
+void ContentLibrary::BuildSceneFrom(const std::string& fileName, const nlohmann::json& description,
+                                    Scene& scene) {
+    ContentContext context(*this, fileName);
+    if (!description.is_object()) {
+        context.Fail("expected { \"objects\": [ ... ] }");
+    }
+    for (auto it = description.begin(); it != description.end(); ++it) {
+        if (it.key() != "objects") {
+            context.SetField(it.key());
+            context.Fail("unknown field");
+        }
+    }
+    const std::size_t firstNew = scene.ObjectCount();
+    try {
+        ObjectBuilder builder(*this, scene, context, 0);
+        if (description.contains("objects")) {
+            if (!description["objects"].is_array()) {
+                context.SetField("objects");
+                context.Fail("expected a list of object descriptions");
+            }
+            for (const nlohmann::json& object : description["objects"]) {
+                builder.Create(object, nullptr, "");
+            }
+        }
+        builder.SetFields();
+    } catch (...) {
+        RemoveObjectsFrom(_runtime, scene, firstNew);
+        throw;
+    }
+}
+
+GameObject& ContentLibrary::Instantiate(const Template& source, Scene& scene,
+                                        const std::optional<glm::vec3>& position,
+                                        const std::optional<glm::quat>& rotation) {
+    const std::size_t firstNew = scene.ObjectCount();
+    _runtime.BeginCreationBatch();
+    GameObject* root = nullptr;
+    try {
+        ContentContext context(*this, source.FileName());
+        ObjectBuilder builder(*this, scene, context, 0);
+        root = &builder.Create(source.Description(), nullptr, "");
+        builder.SetFields();
+    } catch (...) {
+        _runtime.DiscardCreationBatch();
+        RemoveObjectsFrom(_runtime, scene, firstNew);
+        throw;
+    }
+    if (position) {
+        root->SetPosition(*position);
+    }
+    if (rotation) {
+        root->SetRotation(*rotation);
+    }
+    _runtime.EndCreationBatch();
+    return *root;
+}
+
+void ContentLibrary::ValidateAll() {
+    for (auto& [name, source] : _scenes) {
+        Scene scratch(_runtime, name);
+        scratch.MakeInert();
+        BuildSceneFrom(source.fileName, Parsed(source), scratch);
+    }
+    for (const auto& entry : _templates) {
+        Scene scratch(_runtime, "validation");
+        scratch.MakeInert();
+        FindTemplate(entry.first)->InstantiateInto(scratch);
+    }
+    for (const auto& entry : _materials) {
+        FindMaterial(entry.first);
+    }
+}
+
+}  // namespace engine
