@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/automation/ScriptLine.h"
+
+namespace app {
+
+// A parsed automation script: its command lines in file order, without comments or blanks.
+class Script {
+public:
+    Script() = default;
+    Script(std::string fileName, std::vector<ScriptLine> lines);
+
+    // As given to the parser; used to name the file in messages.
+    const std::string& FileName() const { return _fileName; }
+    const std::vector<ScriptLine>& Lines() const { return _lines; }
+    bool Empty() const { return _lines.empty(); }
+
+    // "FILE:LINE: message", the form every script message takes.
+    std::string Locate(const ScriptLine& line, std::string_view message) const;
+
+private:
+    std::string _fileName;
+    std::vector<ScriptLine> _lines;
+};
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/automation/Script.h"
+#include "engine/core/FrameService.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+class GameObserver;
+
+// Plays a script through the frame's platform-event step, so its commands reach the
+// game exactly where a finger, the window or the OS would. A line without a delay runs
+// on the frame after the previous one; `+D` waits D seconds of unscaled time first.
+class ScriptRunner : public engine::FrameService {
+public:
+    ScriptRunner(Script script, const GameObserver& observer, bool headless);
+
+    void PollPlatformEvents(engine::Runtime& runtime) override;
+
+    bool Finished() const { return _next >= _script.Lines().size() && !_waiting; }
+    // The first line that could not be carried out, as "FILE:LINE: what".
+    bool Failed() const { return !_failure.empty(); }
+    const std::string& Failure() const { return _failure; }
+
+    // Set by the host, which can take a screenshot only when it has a window.
+    void SetScreenshotTaker(std::function<bool(const std::string& file)> takeShot) {
+        _takeShot = std::move(takeShot);
+    }
+
+private:
+    void Execute(const ScriptLine& line, engine::Runtime& runtime);
+    void Fail(const ScriptLine& line, const std::string& what, engine::Runtime& runtime);
+
+    Script _script;
+    const GameObserver& _observer;
+    bool _headless;
+    std::size_t _next = 0;
+    // Unscaled time at which the previous line finished; a `+D` delay counts from here.
+    double _previousLineDoneAt = 0.0;
+    std::int64_t _previousLineFrame = -1;
+    // A swipe keeps the finger busy until it has arrived.
+    double _busyUntil = 0.0;
+    bool _waiting = false;
+    double _waitDeadline = 0.0;
+    std::string _failure;
+    std::function<bool(const std::string& file)> _takeShot;
+};
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class Autoplay { None, Win, Lose };
+
+// Behaviour of the local advertising service.
+enum class AdsMode { Fill, NoFill, LoadFail, ShowFail };
+
+// How a shown advert ends when nothing else decides.
+enum class AdOutcome { Earn, Close, Manual };
+
+// Everything the command line can ask for. Absent optionals mean "not given": the host
+// applies its own defaults, so it can tell an explicit value from the default.
+struct Options {
+    bool help = false;
+    bool validate = false;
+    bool headless = false;
+    bool editor = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir;
+    std::optional<std::string> scene;
+    std::optional<std::filesystem::path> scriptFile;
+    // "-" means standard output.
+    std::optional<std::string> traceFile;
+    // Always > 0 when present.
+    std::optional<double> maxSeconds;
+    Autoplay autoplay = Autoplay::None;
+    // Always >= 1 when present.
+    std::optional<int> stopAfterLevels;
+    AdsMode ads = AdsMode::Fill;
+    std::optional<AdOutcome> adOutcome;
+    // Always a real calendar date when present.
+    std::optional<std::chrono::year_month_day> date;
+    std::optional<std::uint64_t> seed;
+
+    // A person in a window decides for themselves; headless nobody would, so adverts finish.
+    AdOutcome EffectiveAdOutcome() const {
+        return adOutcome.value_or(headless ? AdOutcome::Earn : AdOutcome::Manual);
+    }
+
+    bool TraceToStandardOutput() const { return traceFile && *traceFile == "-"; }
+};
+
+}  // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/automation/GameObserver.h"
+#include "app/cli/Options.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Runtime.h"
+
+namespace app {
+
+class ScriptRunner;
+class Window;
+
+// The tossfall program: sets up the runtime, content, storage and automation from the
+// command line, then runs frames in a window or headless until something ends the run.
+class Application {
+public:
+    static constexpr int ExitOk = 0;
+    static constexpr int ExitBadInput = 2;
+    static constexpr int ExitScriptFailed = 3;
+
+    explicit Application(Options options);
+    ~Application();
+
+    int Run();
+
+private:
+    int Validate();
+    // Returns an exit status when the run cannot start.
+    std::optional<int> Start();
+    void LoadFirstScene();
+    int RunFrames();
+    bool ShouldStop() const;
+    int Finish(int status);
+    int FailWith(int status, const std::string& message);
+
+    Options _options;
+    engine::Runtime _runtime;
+    engine::ComponentRegistry _registry;
+    engine::ContentLibrary _content{_runtime, _registry};
+    GameObserver _observer;
+    std::unique_ptr<ScriptRunner> _script;
+    std::unique_ptr<Window> _window;
+};
+
+}  // namespace app

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // standard output and standard error together
+};
+
+// Runs the real executable with a fresh data directory, as a user would.
+RunResult RunTossfall(const std::string& arguments) {
+    static int runNumber = 0;
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() /
+        ("tossfall-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++runNumber));
+    const std::string command = std::string("'") + TOSSFALL_EXECUTABLE + "' --data-dir '" +
+                                dataDir.string() + "' " + arguments + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    std::array<char, 4096> buffer{};
+    while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        result.output.append(buffer.data(), count);
+    }
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove_all(dataDir);
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty()) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::string Fixture(const std::string& name) {
+    return std::string(TOSSFALL_TEST_FIXTURES) + "/" + name;
+}
+
+std::string WriteScript(const std::string& name, const std::string& text) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()));
+    std::ofstream(file) << text;
+    return file.string();
+}
+
+TEST(Cli, HeadlessTraceIsJsonLinesEndingWithEnd) {
+    const RunResult run = RunTossfall("--headless --max-seconds 1 --trace -");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::ordered_json> events;
+    for (const std::string& line : Lines(run.output)) {
+        nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);  // throws if not JSON
+        ASSERT_GE(event.size(), 3u) << line;
+        auto key = event.begin();
+        EXPECT_EQ(key.key(), "t");
+        EXPECT_EQ((++key).key(), "frame");
+        EXPECT_EQ((++key).key(), "ev");
+        events.push_back(event);
+    }
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front()["ev"], "scene");
+    EXPECT_EQ(events.front()["name"], "_boot");
+    EXPECT_EQ(events.back()["ev"], "end");
+    // One second of 1/60 s frames.
+    EXPECT_EQ(events.back()["frame"], 60);
+    EXPECT_DOUBLE_EQ(events.back()["t"].get<double>(), 1.0);
+}
+
+TEST(Cli, BadArgumentsExitTwoWithOneLine) {
+    struct Case {
+        std::string arguments;
+        std::string named;
+    };
+    const Case cases[] = {
+        {"--no-such-option", "--no-such-option"},
+        {"--headless --max-seconds abc", "--max-seconds"},
+        {"--ads sometimes", "--ads"},
+        {"--headless --scene NoSuchLevel", "NoSuchLevel"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunTossfall(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        const std::vector<std::string> lines = Lines(run.output);
+        ASSERT_EQ(lines.size(), 1u) << run.output;
+        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+    }
+}
+
+TEST(Cli, ValidateAcceptsTheShippedContent) {
+    const RunResult run = RunTossfall("--validate");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+TEST(Cli, ValidateNamesFileObjectAndFieldOfAnUnknownField) {
+    const RunResult run =
+        RunTossfall("--validate --content '" + Fixture("content/unknown-field") + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<std::string> lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    EXPECT_NE(lines[0].find("Level1.json"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("'Crate'"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("'colour'"), std::string::npos) << lines[0];
+}
+
+TEST(Cli, ScriptEndsTheRunAndProbesAreTraced) {
+    const std::string script = WriteScript("probe", "probe\n+0.5 probe\n");
+    const RunResult run = RunTossfall("--headless --script '" + script + "' --trace -");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::vector<double> probeTimes;
+    for (const std::string& line : Lines(run.output)) {
+        const auto event = nlohmann::json::parse(line);
+        if (event["ev"] == "probe") {
+            probeTimes.push_back(event["t"].get<double>());
+        }
+    }
+    ASSERT_EQ(probeTimes.size(), 2u) << run.output;
+    EXPECT_NEAR(probeTimes[1] - probeTimes[0], 0.5, 1.0 / 60.0 + 1e-9);
+}
+
+TEST(Cli, ScriptFailuresExitThree) {
+    const std::string timesOut = WriteScript("wait", "wait MAINMENU 0.5\n");
+    RunResult run = RunTossfall("--headless --script '" + timesOut + "' --trace -");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("\"ev\":\"error\""), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("timed out"), std::string::npos);
+
+    const std::string pressesNothing = WriteScript("press", "press PlayButton\n");
+    run = RunTossfall("--headless --script '" + pressesNothing + "'");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("PlayButton"), std::string::npos);
+}
+
+TEST(Cli, MalformedScriptIsRejectedBeforeTheRun) {
+    const std::string script = WriteScript("bad", "probe\njump 3\n");
+    const RunResult run = RunTossfall("--headless --script '" + script + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<std::string> lines = Lines(run.output);
+    ASSERT_EQ(lines.size(), 1u) << run.output;
+    EXPECT_NE(lines[0].find(":2:"), std::string::npos) << lines[0];
+}
+
+}  // namespace
