@@ -14,6 +14,7 @@ namespace app {
 namespace {
 // A long stall (a dragged window, a breakpoint) counts as one ordinary slow frame.
 constexpr float LongestFrameSeconds = 0.1f;
+constexpr int DefaultFrameRate = 60;
 }  // namespace
 
 Window::~Window() {
@@ -68,7 +69,11 @@ bool Window::Open() {
 
 float Window::WaitForNextFrame(int targetFrameRate) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (targetFrameRate > 0) {
+    // Without a target of its own the game runs at the display rate of a phone.
+    if (targetFrameRate <= 0) {
+        targetFrameRate = DefaultFrameRate;
+    }
+    {
         const double frameSeconds = 1.0 / targetFrameRate;
         const double elapsed = (SDL_GetPerformanceCounter() - _lastFrameCounter) / frequency;
         if (elapsed < frameSeconds) {
