@@ -46,13 +46,6 @@ std::shared_ptr<const Template> ContentContext::ResolveTemplate(const std::strin
     return _library.FindTemplate(name);
 }
 
-std::shared_ptr<Material> ContentContext::ResolveMaterial(const std::string& name) {
-    if (!_library.HasMaterial(name)) {
-        Fail(fmt::format("there is no material '{}'", name));
-    }
-    return _library.FindMaterial(name);
-}
-
 void ContentContext::Fail(std::string_view what) const {
     std::string message = _fileName;
     if (!_objectPath.empty()) {

@@ -11,7 +11,6 @@ namespace engine {
 
 class ContentLibrary;
 class GameObject;
-class Material;
 class Template;
 
 // What a field reader may look up while one file is being turned into objects, and
@@ -30,7 +29,9 @@ public:
     void AddObject(const std::string& id, const std::string& name, GameObject& object);
     GameObject& ResolveObject(const nlohmann::json& reference);
     std::shared_ptr<const Template> ResolveTemplate(const std::string& name);
-    std::shared_ptr<Material> ResolveMaterial(const std::string& name);
+    // An asset of a registered kind; fails when there is no such file.
+    template <class T>
+    std::shared_ptr<T> ResolveAsset(const std::string& name);
 
     // Throws a ContentError located at the current object and field.
     [[noreturn]] void Fail(std::string_view what) const;
@@ -44,5 +45,20 @@ private:
     std::map<std::string, GameObject*> _byName;
     std::map<std::string, int> _nameCount;
 };
+
+}  // namespace engine
+
+#include "engine/content/ContentLibrary.h"
+
+namespace engine {
+
+template <class T>
+std::shared_ptr<T> ContentContext::ResolveAsset(const std::string& name) {
+    std::shared_ptr<T> asset = _library.FindAsset<T>(name);
+    if (asset == nullptr) {
+        Fail(std::string("there is no ") + AssetTraits<T>::Kind + " '" + name + "'");
+    }
+    return asset;
+}
 
 }  // namespace engine

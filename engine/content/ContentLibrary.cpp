@@ -9,11 +9,11 @@
 #include "engine/content/ContentContext.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/FieldReader.h"
+#include "engine/content/MaterialAsset.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/render/Material.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -56,7 +56,9 @@ void RemoveObjectsFrom(Runtime& runtime, Scene& scene, std::size_t firstNew) {
 }  // namespace
 
 ContentLibrary::ContentLibrary(Runtime& runtime, const ComponentRegistry& registry)
-    : _runtime(runtime), _registry(registry) {}
+    : _runtime(runtime), _registry(registry) {
+    RegisterAssetKind<Material>();
+}
 
 ContentLibrary::~ContentLibrary() = default;
 
@@ -72,8 +74,10 @@ void ContentLibrary::Scan(const std::filesystem::path& root) {
     for (const auto& [name, file] : FindJsonFiles(root / "templates")) {
         _templates[name] = Source{file, std::nullopt};
     }
-    for (const auto& [name, file] : FindJsonFiles(root / "materials")) {
-        _materials[name] = Source{file, std::nullopt};
+    for (const auto& [folder, maker] : _assetMakers) {
+        for (const auto& [name, file] : FindJsonFiles(root / folder)) {
+            _assets[folder].sources[name] = Source{file, std::nullopt};
+        }
     }
 }
 
@@ -87,9 +91,11 @@ void ContentLibrary::AddTemplate(const std::string& name, nlohmann::json descrip
     _loadedTemplates.erase(name);
 }
 
-void ContentLibrary::AddMaterial(const std::string& name, nlohmann::json description) {
-    _materials[name] = Source{"materials/" + name + ".json", std::move(description)};
-    _loadedMaterials.erase(name);
+void ContentLibrary::AddAsset(const std::string& folder, const std::string& name,
+                              nlohmann::json description) {
+    AssetShelf& shelf = _assets[folder];
+    shelf.sources[name] = Source{folder + "/" + name + ".json", std::move(description)};
+    shelf.loaded.erase(name);
 }
 
 void ContentLibrary::RegisterWithSceneManager(const std::string& name) {
@@ -121,47 +127,35 @@ TemplateRef ContentLibrary::FindTemplate(std::string_view name) {
     return made;
 }
 
-bool ContentLibrary::HasMaterial(std::string_view name) const {
-    return _materials.find(name) != _materials.end();
-}
-
-std::shared_ptr<Material> ContentLibrary::FindMaterial(std::string_view name) {
-    if (auto loaded = _loadedMaterials.find(name); loaded != _loadedMaterials.end()) {
-        return loaded->second;
-    }
-    auto found = _materials.find(name);
-    if (found == _materials.end()) {
+const ContentLibrary::Source* ContentLibrary::FindAssetSource(std::string_view folder,
+                                                              std::string_view name) const {
+    auto shelf = _assets.find(folder);
+    if (shelf == _assets.end()) {
         return nullptr;
     }
-    auto made = MakeMaterial(found->first, found->second);
-    _loadedMaterials[found->first] = made;
-    return made;
+    auto source = shelf->second.sources.find(name);
+    return source == shelf->second.sources.end() ? nullptr : &source->second;
 }
 
-std::shared_ptr<Material> ContentLibrary::MakeMaterial(const std::string& name, Source& source) {
-    const nlohmann::json& description = Parsed(source);
-    ContentContext context(*this, source.fileName);
-    context.SetObject(name);
-    if (!description.is_object()) {
-        context.Fail("expected { \"color\": ..., \"texture\": ..., \"colors\": { ... } }");
+std::shared_ptr<void> ContentLibrary::FindAssetUntyped(std::string_view folder,
+                                                       std::string_view name) {
+    auto shelf = _assets.find(folder);
+    auto maker = _assetMakers.find(folder);
+    if (shelf == _assets.end() || maker == _assetMakers.end()) {
+        return nullptr;
     }
-    auto material = std::make_shared<Material>(name);
-    for (auto it = description.begin(); it != description.end(); ++it) {
-        context.SetField(it.key());
-        if (it.key() == "color") {
-            material->SetMainColor(FieldReader<Color>::Read(it.value(), context));
-        } else if (it.key() == "texture") {
-            material->SetMainTexture(FieldReader<std::string>::Read(it.value(), context));
-        } else if (it.key() == "colors" && it.value().is_object()) {
-            for (auto colour = it.value().begin(); colour != it.value().end(); ++colour) {
-                context.SetField("colors." + colour.key());
-                material->SetColor(colour.key(), FieldReader<Color>::Read(colour.value(), context));
-            }
-        } else {
-            context.Fail(it.key() == "colors" ? "expected { \"_Name\": colour }" : "unknown field");
-        }
+    if (auto loaded = shelf->second.loaded.find(name); loaded != shelf->second.loaded.end()) {
+        return loaded->second;
     }
-    return material;
+    auto source = shelf->second.sources.find(name);
+    if (source == shelf->second.sources.end()) {
+        return nullptr;
+    }
+    ContentContext context(*this, source->second.fileName);
+    context.SetObject(source->first);
+    std::shared_ptr<void> made = maker->second(source->first, Parsed(source->second), context);
+    shelf->second.loaded[source->first] = made;
+    return made;
 }
 
 void ContentLibrary::BuildScene(std::string_view name, Scene& scene) {
@@ -240,8 +234,10 @@ void ContentLibrary::ValidateAll() {
         scratch.MakeInert();
         FindTemplate(entry.first)->InstantiateInto(scratch);
     }
-    for (const auto& entry : _materials) {
-        FindMaterial(entry.first);
+    for (const auto& [folder, shelf] : _assets) {
+        for (const auto& source : shelf.sources) {
+            FindAssetUntyped(folder, source.first);
+        }
     }
 }
 

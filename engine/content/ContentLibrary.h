@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,22 +12,23 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/AssetTraits.h"
 #include "engine/content/Template.h"
 
 namespace engine {
 
 class ComponentRegistry;
+class ContentContext;
 class GameObject;
-class Material;
 class Runtime;
 class Scene;
 
 // The game's content on disk, under one root:
 //   scenes/NAME.json      { "objects": [ object descriptions ] }
 //   templates/NAME.json   one object description
-//   materials/NAME.json   { "color": ..., "texture": "...", "colors": { "_SkyColor2": ... } }
-// Scenes are offered to the scene manager by name; templates and materials are read
-// on first use and shared. Every problem is a ContentError naming file, object, field.
+//   FOLDER/NAME.json      an asset of a registered kind (materials/, animators/, ...)
+// Scenes are offered to the scene manager by name; templates and assets are read on
+// first use and shared. Every problem is a ContentError naming file, object and field.
 class ContentLibrary {
 public:
     ContentLibrary(Runtime& runtime, const ComponentRegistry& registry);
@@ -37,12 +39,28 @@ public:
     // Content given in code (tests, tools), under a made-up file name.
     void AddScene(const std::string& name, nlohmann::json description);
     void AddTemplate(const std::string& name, nlohmann::json description);
-    void AddMaterial(const std::string& name, nlohmann::json description);
+    // An asset kind that files may name (see AssetTraits); register before Scan.
+    template <class T>
+    void RegisterAssetKind() {
+        _assetMakers[AssetTraits<T>::Folder] =
+            [](const std::string& name, const nlohmann::json& file,
+               ContentContext& context) -> std::shared_ptr<void> {
+            return AssetTraits<T>::Make(name, file, context);
+        };
+    }
+    void AddAsset(const std::string& folder, const std::string& name, nlohmann::json description);
 
     bool HasTemplate(std::string_view name) const;
     TemplateRef FindTemplate(std::string_view name);
-    bool HasMaterial(std::string_view name) const;
-    std::shared_ptr<Material> FindMaterial(std::string_view name);
+    template <class T>
+    bool HasAsset(std::string_view name) const {
+        return FindAssetSource(AssetTraits<T>::Folder, name) != nullptr;
+    }
+    // None when there is no such file; a ContentError when the file is unsound.
+    template <class T>
+    std::shared_ptr<T> FindAsset(std::string_view name) {
+        return std::static_pointer_cast<T>(FindAssetUntyped(AssetTraits<T>::Folder, name));
+    }
 
     void BuildScene(std::string_view name, Scene& scene);
     GameObject& Instantiate(const Template& source, Scene& scene,
@@ -62,20 +80,27 @@ private:
         std::optional<nlohmann::json> parsed;
     };
 
+    using AssetMaker = std::function<std::shared_ptr<void>(
+        const std::string& name, const nlohmann::json& file, ContentContext& context)>;
+    struct AssetShelf {
+        std::map<std::string, Source, std::less<>> sources;
+        std::map<std::string, std::shared_ptr<void>, std::less<>> loaded;
+    };
+
     const nlohmann::json& Parsed(Source& source);
     void RegisterWithSceneManager(const std::string& name);
     void BuildSceneFrom(const std::string& fileName, const nlohmann::json& description,
                         Scene& scene);
-    std::shared_ptr<Material> MakeMaterial(const std::string& name, Source& source);
+    const Source* FindAssetSource(std::string_view folder, std::string_view name) const;
+    std::shared_ptr<void> FindAssetUntyped(std::string_view folder, std::string_view name);
 
     Runtime& _runtime;
     const ComponentRegistry& _registry;
     std::map<std::string, Source, std::less<>> _scenes;
     std::map<std::string, Source, std::less<>> _templates;
-    std::map<std::string, Source, std::less<>> _materials;
     std::map<std::string, TemplateRef, std::less<>> _loadedTemplates;
-    std::map<std::string, std::shared_ptr<Material>, std::less<>> _loadedMaterials;
-    int _instantiateDepth = 0;
+    std::map<std::string, AssetMaker, std::less<>> _assetMakers;
+    std::map<std::string, AssetShelf, std::less<>> _assets;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/AssetTraits.h"
 #include "engine/content/ContentContext.h"
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +22,6 @@
 
 namespace engine {
 
-class Material;
 class Template;
 
 // Reads one field value of type T from a content file. Each supported type has a
@@ -176,20 +176,20 @@ struct FieldReader<std::shared_ptr<const Template>> {
     }
 };
 
-// {"material": "Name"}.
-template <>
-struct FieldReader<std::shared_ptr<Material>> {
-    static std::shared_ptr<Material> Read(const nlohmann::json& value, ContentContext& context) {
+// An asset of a registered kind: {"material": "Name"}, {"animator": "Name"}, ...
+template <class T>
+struct FieldReader<std::shared_ptr<T>, std::void_t<decltype(AssetTraits<T>::Kind)>> {
+    static std::shared_ptr<T> Read(const nlohmann::json& value, ContentContext& context) {
         if (value.is_null()) {
             return nullptr;
         }
-        if (!value.is_object() || value.size() != 1 || !value.contains("material") ||
-            !value["material"].is_string()) {
-            context.Fail(
-                fmt::format("expected a material reference {{\"material\": \"Name\"}}, got {}",
-                            detail::Describe(value)));
+        const char* kind = AssetTraits<T>::Kind;
+        if (!value.is_object() || value.size() != 1 || !value.contains(kind) ||
+            !value[kind].is_string()) {
+            context.Fail(fmt::format("expected a reference {{\"{}\": \"Name\"}}, got {}", kind,
+                                     detail::Describe(value)));
         }
-        return context.ResolveMaterial(value["material"].get<std::string>());
+        return context.ResolveAsset<T>(value[kind].get<std::string>());
     }
 };
 

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
@@ -22,7 +23,6 @@
 namespace engine {
 
 class FileStore;
-class FrameService;
 class Preferences;
 class SceneManager;
 class TweenManager;
@@ -59,8 +59,20 @@ public:
     //  8 LateUpdate           9 render                          10 deferred destroys
     void RunFrame(float unscaledDeltaSeconds);
 
+    // Services take part in the frame in the order they were added. Their owner adds
+    // them and removes them before they go.
     void AddService(FrameService& service) { _services.push_back(&service); }
     void RemoveService(FrameService& service);
+    // The first registered service of type T (the physics world, the input), or none.
+    template <class T>
+    T* Service() const {
+        for (FrameService* service : _services) {
+            if (auto* typed = dynamic_cast<T*>(service)) {
+                return typed;
+            }
+        }
+        return nullptr;
+    }
 
     // Objects created at run time go to the active scene.
     GameObject& CreateObject(std::string name);

@@ -11,8 +11,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/MaterialAsset.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/Material.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
@@ -87,8 +87,9 @@ protected:
 };
 
 TEST_F(ContentLibraryTest, EveryFieldKindIsReadFromTheFile) {
-    _content.AddMaterial(
-        "Sky", json::parse(R"({"color": "#336699", "colors": {"_SkyColor2": [1, 0.5, 0]}})"));
+    _content.AddAsset(
+        "materials", "Sky",
+        json::parse(R"({"color": "#336699", "colors": {"_SkyColor2": [1, 0.5, 0]}})"));
     _content.AddTemplate("Coin", json{{"name", "Coin"}});
     _content.AddScene("Level", json::parse(R"({
       "objects": [
