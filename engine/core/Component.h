@@ -75,6 +75,9 @@ private:
     bool _started = false;
     // Whether OnEnable ran without a matching OnDisable yet.
     bool _enableNotified = false;
+    // Created inside a creation batch that has not closed: no hook until it does, even
+    // if its object is shown meanwhile.
+    bool _waitingForBatch = false;
 };
 
 }  // namespace engine

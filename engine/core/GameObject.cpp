@@ -66,7 +66,7 @@ void GameObject::PropagateActivation(bool becameActive) {
 }
 
 void GameObject::AwakeAndEnable(Component& component) {
-    if (!ActiveInHierarchy() || component.IsBeingDestroyed()) {
+    if (!ActiveInHierarchy() || component.IsBeingDestroyed() || component._waitingForBatch) {
         return;
     }
     if (!component._awoken) {

@@ -272,6 +272,7 @@ void Runtime::RegisterComponent(Component& component) {
     _components.push_back(&component);
     _awaitingStart.push_back(Handle<Component>(component));
     if (!_creationBatches.empty()) {
+        component._waitingForBatch = true;
         _creationBatches.back().push_back(Handle<Component>(component));
         return;
     }
@@ -290,6 +291,7 @@ void Runtime::EndCreationBatch() {
     _creationBatches.pop_back();
     for (const Handle<Component>& handle : batch) {
         if (Component* component = handle.Get()) {
+            component->_waitingForBatch = false;
             component->GetGameObject().AwakeAndEnable(*component);
         }
     }

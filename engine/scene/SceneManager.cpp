@@ -154,7 +154,15 @@ void SceneManager::Remove(Scene& scene) {
         _runtime.DestroyImmediately(root);
     }
     if (_active.Get() == &scene) {
+        // A level still loaded takes over, so that run-time objects do not fall back to
+        // the permanent scene and outlive every later level.
         _active = nullptr;
+        for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
+            if (it->get() != &scene && it->get() != _permanent.Get()) {
+                _active = Handle<Scene>(**it);
+                break;
+            }
+        }
     }
     _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(),
                                  [&](const auto& owned) { return owned.get() == &scene; }),
