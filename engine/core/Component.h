@@ -40,7 +40,8 @@ public:
     bool HasAwoken() const { return _awoken; }
     bool HasStarted() const { return _started; }
 
-    // Timed routines owned by this component; they stop when it is destroyed.
+    // Timed routines owned by this component. They stop when it is destroyed; hiding
+    // its object does not stop them (a countdown on a hidden screen goes on).
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();

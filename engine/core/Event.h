@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -59,6 +60,12 @@ private:
     };
 
     SubscriptionId Add(std::shared_ptr<LifeToken> owner, Listener listener) {
+        // Forget listeners whose owner is gone, so long-lived events do not grow.
+        _subscriptions.erase(std::remove_if(_subscriptions.begin(), _subscriptions.end(),
+                                            [](const Subscription& s) {
+                                                return s.HasOwner() && s.owner->target == nullptr;
+                                            }),
+                             _subscriptions.end());
         const SubscriptionId id = ++_lastId;
         _subscriptions.push_back(Subscription{id, std::move(owner), std::move(listener)});
         return id;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
@@ -71,11 +72,11 @@ void GameObject::AwakeAndEnable(Component& component) {
     }
     if (!component._awoken) {
         component._awoken = true;
-        component.Awake();
+        GuardedCall(GetRuntime().GetLog(), "Awake", _name, [&] { component.Awake(); });
     }
     if (component._enabled && !component._enableNotified && ActiveInHierarchy()) {
         component._enableNotified = true;
-        component.OnEnable();
+        GuardedCall(GetRuntime().GetLog(), "OnEnable", _name, [&] { component.OnEnable(); });
     }
 }
 

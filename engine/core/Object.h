@@ -23,7 +23,8 @@ public:
 
     const std::shared_ptr<LifeToken>& Life() const { return _life; }
 
-    // True from the moment a destroy was requested until the object is gone.
+    // True while the end-of-frame destroy runs this object's destruction hooks; a
+    // destroy that was only requested does not set it.
     bool IsBeingDestroyed() const { return _destroyRequested; }
 
 protected:

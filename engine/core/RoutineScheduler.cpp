@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ bool RoutineScheduler::Advance(Running& routine) {
         }
         ++routine.next;
         if (step.action) {
-            step.action();
+            GuardedCall(_log, "A timed routine", "", step.action);
         }
         if (routine.finished || !OwnerIsAlive(routine)) {
             return false;

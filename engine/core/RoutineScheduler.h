@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class Log;
 class Time;
 
 using RoutineId = std::uint64_t;
@@ -17,7 +18,7 @@ using RoutineId = std::uint64_t;
 // for good when that owner is destroyed.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : _time(time) {}
+    RoutineScheduler(const Time& time, Log& log) : _time(time), _log(log) {}
 
     RoutineId Start(const Object& owner, Routine routine);
     void Stop(RoutineId id);
@@ -47,6 +48,7 @@ private:
     bool OwnerIsAlive(const Running& routine) const;
 
     const Time& _time;
+    Log& _log;
     std::vector<std::unique_ptr<Running>> _routines;
     RoutineId _lastId = 0;
 };

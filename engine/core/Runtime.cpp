@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/FrameService.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/FileStore.h"
 #include "engine/storage/Preferences.h"
@@ -15,6 +16,13 @@ namespace {
 // A frame that took very long (a breakpoint, a stall) must not make physics catch up forever.
 constexpr int MaxPhysicsStepsPerFrame = 10;
 constexpr double DestroyNow = -std::numeric_limits<double>::infinity();
+
+const char* HookName(void (Component::*hook)()) {
+    if (hook == &Component::FixedUpdate) {
+        return "FixedUpdate";
+    }
+    return hook == &Component::Update ? "Update" : "LateUpdate";
+}
 
 void CollectChildrenFirst(GameObject& object, std::vector<GameObject*>& order) {
     for (GameObject* child : object.Children()) {
@@ -53,22 +61,22 @@ void Runtime::RunFrame(float unscaledDeltaSeconds) {
     _time.BeginFrame(unscaledDeltaSeconds);
 
     for (FrameService* service : std::vector<FrameService*>(_services)) {
-        service->PollPlatformEvents(*this);
+        GuardedCall(_log, "Platform events", "", [&] { service->PollPlatformEvents(*this); });
     }
     _scenes->CompleteFinishedOperations();
     RunFirstActivations();
     RunPhysicsSteps();
     ForEachLive(&Component::Update);
     _routines.Run();
-    _tweens->Run();
+    GuardedCall(_log, "Tweens", "", [&] { _tweens->Run(); });
     ForEachLive(&Component::LateUpdate);
     for (FrameService* service : std::vector<FrameService*>(_services)) {
-        service->Render(*this);
+        GuardedCall(_log, "Render", "", [&] { service->Render(*this); });
     }
     RunDeferredDestroys();
     CompactComponents();
     for (FrameService* service : std::vector<FrameService*>(_services)) {
-        service->EndFrame(*this);
+        GuardedCall(_log, "End of frame", "", [&] { service->EndFrame(*this); });
     }
 }
 
@@ -87,7 +95,8 @@ void Runtime::RunFirstActivations() {
             }
             if (component->_awoken && component->IsActiveAndEnabled()) {
                 component->_started = true;
-                component->Start();
+                GuardedCall(_log, "Start", component->GetGameObject().Name(),
+                            [&] { component->Start(); });
                 startedAny = true;
             } else {
                 stillWaiting.push_back(handle);
@@ -107,7 +116,8 @@ void Runtime::RunPhysicsSteps() {
         _time._inPhysicsStep = true;
         ForEachLive(&Component::FixedUpdate);
         for (FrameService* service : std::vector<FrameService*>(_services)) {
-            service->StepWorld(*this, Time::FixedDeltaTime);
+            GuardedCall(_log, "Physics step", "",
+                        [&] { service->StepWorld(*this, Time::FixedDeltaTime); });
         }
         _time._inPhysicsStep = false;
     }
@@ -123,7 +133,8 @@ void Runtime::ForEachLive(void (Component::*hook)()) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
         if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
-            (component->*hook)();
+            GuardedCall(_log, HookName(hook), component->GetGameObject().Name(),
+                        [&] { (component->*hook)(); });
         }
     }
 }
@@ -134,7 +145,8 @@ void Runtime::BroadcastToLive(Call call) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
         if (component != nullptr && component->_awoken && component->IsActiveAndEnabled()) {
-            call(*component);
+            GuardedCall(_log, "App notification", component->GetGameObject().Name(),
+                        [&] { call(*component); });
         }
     }
 }
@@ -200,17 +212,20 @@ void Runtime::DestroyImmediately(GameObject& object) {
     for (GameObject* doomed : order) {
         doomed->MarkDestroyRequested();
     }
+    // By index: a hook may add a component to an object that is going.
     for (GameObject* doomed : order) {
-        for (const auto& component : doomed->_components) {
-            if (component->_enableNotified) {
-                component->_enableNotified = false;
-                component->OnDisable();
+        for (std::size_t i = 0; i < doomed->_components.size(); ++i) {
+            Component& component = *doomed->_components[i];
+            if (component._enableNotified) {
+                component._enableNotified = false;
+                component.OnDisable();
             }
         }
-        for (const auto& component : doomed->_components) {
-            component->MarkDestroyRequested();
-            if (component->_awoken) {
-                component->OnDestroy();
+        for (std::size_t i = 0; i < doomed->_components.size(); ++i) {
+            Component& component = *doomed->_components[i];
+            component.MarkDestroyRequested();
+            if (component._awoken) {
+                component.OnDestroy();
             }
         }
     }

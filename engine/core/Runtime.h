@@ -148,7 +148,7 @@ private:
     Time _time;
     Log _log;
     Trace _trace;
-    RoutineScheduler _routines{_time};
+    RoutineScheduler _routines{_time, _log};
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<TweenManager> _tweens;
     std::unique_ptr<FileStore> _files;

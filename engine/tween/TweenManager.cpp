@@ -94,6 +94,11 @@ bool TweenManager::IsRunning(TweenId id) const {
                        [id](const auto& t) { return t->_id == id && !t->_finished; });
 }
 
+std::size_t TweenManager::RunningCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return !t->_finished; }));
+}
+
 void TweenManager::Run() {
     const float delta = _time.DeltaTime();
     // Tweens made by a completion callback start moving next frame.

@@ -37,7 +37,7 @@ public:
 
     void Kill(TweenId id);
     bool IsRunning(TweenId id) const;
-    std::size_t RunningCount() const { return _tweens.size(); }
+    std::size_t RunningCount() const;
 
     // Frame step 7.
     void Run();

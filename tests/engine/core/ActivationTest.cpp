@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/core/HookRecorder.h"
 #include "engine/scene/SceneManager.h"
@@ -190,6 +193,50 @@ TEST_F(ActivationTest, AppNotificationsReachOnlyAwakeActiveEnabledComponents) {
 
     EXPECT_THAT(_log, ElementsAre("Pause:Live", "Resume:Live", "Unfocus:Live", "Quit:Live"));
     EXPECT_TRUE(_runtime.QuitRequested());
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A hook that throws is reported in one line; the frame, and every other component, go on.
+class Faulty : public engine::Component {
+public:
+    void Update() override {
+        ++updates;
+        throw std::runtime_error("no such enemy");
+    }
+    int updates = 0;
+};
+
+class Counter : public engine::Component {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST(HookFailureTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+    engine::Runtime runtime;
+    runtime.GetLog().SetEchoToStandardError(false);
+    std::vector<std::string> lines;
+    runtime.GetLog().AddListener([&](std::string_view line) { lines.emplace_back(line); });
+    Faulty& faulty = runtime.CreateObject("Broken").AddComponent<Faulty>();
+    Counter& counter = runtime.CreateObject("Fine").AddComponent<Counter>();
+    bool routineRan = false;
+    counter.StartRoutine(
+        engine::Routine().Wait(0.0f).Then([] { throw std::runtime_error("boom"); }).Then([&] {
+            routineRan = true;
+        }));
+    for (int i = 0; i < 3; ++i) {
+        runtime.RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(faulty.updates, 3);
+    EXPECT_EQ(counter.updates, 3);
+    EXPECT_TRUE(routineRan);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "Update of 'Broken' failed: no such enemy");
 }
 
 }  // namespace
