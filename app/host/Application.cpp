@@ -152,7 +152,11 @@ int Application::Finish(int status) {
     if (!_runtime.QuitRequested()) {
         _runtime.SendApplicationQuit();
     }
-    _runtime.GetTrace().Emit("end", _observer.EndFields());
+    // What the game looked like at the end, read before its objects go; their
+    // destruction may still write files, and `end` is the last line of the trace.
+    const nlohmann::ordered_json endFields = _observer.EndFields();
+    _runtime.Scenes().UnloadAll();
+    _runtime.GetTrace().Emit("end", endFields);
     return status;
 }
 
