@@ -1,17 +1,53 @@
 #include "app/automation/ScriptRunner.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "app/automation/GameObserver.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 
 namespace app {
+
+namespace {
+using Kind = ScriptCommand::Kind;
+
+bool UsesFingers(Kind kind) {
+    switch (kind) {
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+        case Kind::Down2:
+        case Kind::Move2:
+        case Kind::Up2:
+        case Kind::Swipe:
+        case Kind::Press:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsSecondFinger(Kind kind) {
+    return kind == Kind::Down2 || kind == Kind::Move2 || kind == Kind::Up2;
+}
+}  // namespace
 
 ScriptRunner::ScriptRunner(Script script, const GameObserver& observer, bool headless)
     : _script(std::move(script)), _observer(observer), _headless(headless) {}
 
 void ScriptRunner::PollPlatformEvents(engine::Runtime& runtime) {
     const engine::Time& time = runtime.GetTime();
+    DeclareTouchOnce(runtime);
+    if (_swipe && !Failed()) {
+        if (!AdvanceSwipe(runtime)) {
+            return;
+        }
+        // Arriving ends the swipe's line: the next one runs a frame later, or after its delay.
+        _previousLineDoneAt = time.UnscaledNow();
+        _previousLineFrame = time.FrameCount();
+    }
     while (!Failed()) {
         if (_waiting) {
             const ScriptLine& line = _script.Lines()[_next - 1];
@@ -29,7 +65,7 @@ void ScriptRunner::PollPlatformEvents(engine::Runtime& runtime) {
                 return;
             }
         }
-        if (_next >= _script.Lines().size()) {
+        if (_next >= _script.Lines().size() || _swipe) {
             return;
         }
         const ScriptLine& line = _script.Lines()[_next];
@@ -53,7 +89,6 @@ void ScriptRunner::PollPlatformEvents(engine::Runtime& runtime) {
 void ScriptRunner::Execute(const ScriptLine& line, engine::Runtime& runtime) {
     const ScriptCommand& command = line.command;
     engine::Trace& trace = runtime.GetTrace();
-    using Kind = ScriptCommand::Kind;
     switch (command.kind) {
         case Kind::Down:
         case Kind::Move:
@@ -61,11 +96,9 @@ void ScriptRunner::Execute(const ScriptLine& line, engine::Runtime& runtime) {
         case Kind::Down2:
         case Kind::Move2:
         case Kind::Up2:
-        case Kind::Wheel:
-            // The input layer takes these from here once it exists.
-            return;
         case Kind::Swipe:
-            _busyUntil = runtime.GetTime().UnscaledNow() + command.seconds;
+        case Kind::Wheel:
+            ExecuteTouch(line, runtime);
             return;
         case Kind::Press:
             Fail(
@@ -109,6 +142,114 @@ void ScriptRunner::Execute(const ScriptLine& line, engine::Runtime& runtime) {
         case Kind::Probe:
             trace.Emit("probe", _observer.Probe());
             return;
+    }
+}
+
+void ScriptRunner::ExecuteTouch(const ScriptLine& line, engine::Runtime& runtime) {
+    const ScriptCommand& command = line.command;
+    const std::string_view name = ScriptCommand::KindName(command.kind);
+    engine::Input* input = runtime.Service<engine::Input>();
+    if (input == nullptr) {
+        Fail(line, fmt::format("{}: there is no input service to take it", name), runtime);
+        return;
+    }
+    if (command.kind == Kind::Wheel) {
+        input->MouseWheel(static_cast<float>(command.wheel));
+        return;
+    }
+    const int fingerId = IsSecondFinger(command.kind) ? 1 : 0;
+    Finger& finger = _fingers[static_cast<std::size_t>(fingerId)];
+    const char* which = fingerId == 0 ? "first" : "second";
+    const glm::vec2 at(static_cast<float>(command.x), static_cast<float>(command.y));
+    // As on a touch screen, the first finger also drives the mouse and its left button.
+    const bool mirror = fingerId == 0;
+    switch (command.kind) {
+        case Kind::Down:
+        case Kind::Down2:
+            if (finger.down) {
+                Fail(line, fmt::format("{}: the {} finger is already down", name, which), runtime);
+                return;
+            }
+            finger = {true, at};
+            input->FingerDown(fingerId, at);
+            if (mirror) {
+                input->MouseMove(at);
+                input->MouseButtonDown(engine::Input::LeftButton);
+            }
+            return;
+        case Kind::Move:
+        case Kind::Move2:
+        case Kind::Up:
+        case Kind::Up2:
+            if (!finger.down) {
+                Fail(line, fmt::format("{}: the {} finger is not down", name, which), runtime);
+                return;
+            }
+            if (command.kind == Kind::Move || command.kind == Kind::Move2) {
+                finger.position = at;
+                input->FingerMove(fingerId, at);
+                if (mirror) {
+                    input->MouseMove(at);
+                }
+            } else {
+                finger.down = false;
+                input->FingerUp(fingerId, finger.position);
+                if (mirror) {
+                    input->MouseButtonUp(engine::Input::LeftButton);
+                }
+            }
+            return;
+        case Kind::Swipe:
+            // A finger already down jumps to the start and goes on from there.
+            if (finger.down) {
+                input->FingerMove(fingerId, at);
+            } else {
+                input->FingerDown(fingerId, at);
+                input->MouseButtonDown(engine::Input::LeftButton);
+            }
+            input->MouseMove(at);
+            finger = {true, at};
+            _swipe = Swipe{at,
+                           {static_cast<float>(command.toX), static_cast<float>(command.toY)},
+                           runtime.GetTime().UnscaledNow()};
+            _busyUntil = _swipe->startTime + command.seconds;
+            return;
+        default:
+            return;
+    }
+}
+
+bool ScriptRunner::AdvanceSwipe(engine::Runtime& runtime) {
+    const double now = runtime.GetTime().UnscaledNow();
+    // The same test as the line that waits for it, so the last move lands exactly on the end.
+    const bool arrived = now >= _busyUntil;
+    const double length = _busyUntil - _swipe->startTime;
+    const float progress = arrived ? 1.0f : static_cast<float>((now - _swipe->startTime) / length);
+    const glm::vec2 at =
+        arrived ? _swipe->to : _swipe->from + (_swipe->to - _swipe->from) * progress;
+    _fingers[0].position = at;
+    if (engine::Input* input = runtime.Service<engine::Input>()) {
+        input->FingerMove(0, at);
+        input->MouseMove(at);
+    }
+    if (arrived) {
+        _swipe.reset();
+    }
+    return arrived;
+}
+
+void ScriptRunner::DeclareTouchOnce(engine::Runtime& runtime) {
+    if (_touchDeclared) {
+        return;
+    }
+    _touchDeclared = true;
+    const std::vector<ScriptLine>& lines = _script.Lines();
+    const bool drivesFingers = std::any_of(lines.begin(), lines.end(), [](const ScriptLine& line) {
+        return UsesFingers(line.command.kind);
+    });
+    engine::Input* input = runtime.Service<engine::Input>();
+    if (drivesFingers && input != nullptr) {
+        input->MarkTouchSupported();
     }
 }
 

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <glm/vec2.hpp>
 
 #include "app/automation/Script.h"
 #include "engine/core/FrameService.h"
 
 namespace engine {
+class Input;
 class Runtime;
-}
+}  // namespace engine
 
 namespace app {
 
@@ -19,13 +24,15 @@ class GameObserver;
 // Plays a script through the frame's platform-event step, so its commands reach the
 // game exactly where a finger, the window or the OS would. A line without a delay runs
 // on the frame after the previous one; `+D` waits D seconds of unscaled time first.
+// Fingers, the mouse and the wheel go through the runtime's Input service, the way the
+// window feeds it; the first finger is finger 0, the second finger 1.
 class ScriptRunner : public engine::FrameService {
 public:
     ScriptRunner(Script script, const GameObserver& observer, bool headless);
 
     void PollPlatformEvents(engine::Runtime& runtime) override;
 
-    bool Finished() const { return _next >= _script.Lines().size() && !_waiting; }
+    bool Finished() const { return _next >= _script.Lines().size() && !_waiting && !_swipe; }
     // The first line that could not be carried out, as "FILE:LINE: what".
     bool Failed() const { return !_failure.empty(); }
     const std::string& Failure() const { return _failure; }
@@ -36,7 +43,21 @@ public:
     }
 
 private:
+    struct Finger {
+        bool down = false;
+        glm::vec2 position{0.0f};
+    };
+    struct Swipe {
+        glm::vec2 from{0.0f};
+        glm::vec2 to{0.0f};
+        double startTime = 0.0;
+    };
+
     void Execute(const ScriptLine& line, engine::Runtime& runtime);
+    void ExecuteTouch(const ScriptLine& line, engine::Runtime& runtime);
+    // One move of the swipe under way; returns true once it has arrived.
+    bool AdvanceSwipe(engine::Runtime& runtime);
+    void DeclareTouchOnce(engine::Runtime& runtime);
     void Fail(const ScriptLine& line, const std::string& what, engine::Runtime& runtime);
 
     Script _script;
@@ -48,6 +69,9 @@ private:
     std::int64_t _previousLineFrame = -1;
     // A swipe keeps the finger busy until it has arrived.
     double _busyUntil = 0.0;
+    std::optional<Swipe> _swipe;
+    std::array<Finger, 2> _fingers{};
+    bool _touchDeclared = false;
     bool _waiting = false;
     double _waitDeadline = 0.0;
     std::string _failure;

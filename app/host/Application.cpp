@@ -45,6 +45,7 @@ Application::~Application() {
     if (_script) {
         _runtime.RemoveService(*_script);
     }
+    _runtime.RemoveService(_input);
 }
 
 int Application::Run() {
@@ -73,6 +74,7 @@ int Application::Validate() {
 }
 
 std::optional<int> Application::Start() {
+    _runtime.AddService(_input);
     try {
         _runtime.OpenStorage(engine::DataDirectory::Resolve(_options.dataDir));
     } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 
 namespace app {
 
@@ -40,6 +41,8 @@ private:
 
     Options _options;
     engine::Runtime _runtime;
+    // The first service of every frame: the sources below feed it after it has moved on.
+    engine::Input _input{_runtime.GetLog()};
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
     GameObserver _observer;

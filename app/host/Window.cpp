@@ -8,6 +8,8 @@
 #include <stb_image_write.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScreenMapping.h"
 
 namespace app {
 
@@ -15,6 +17,31 @@ namespace {
 // A long stall (a dragged window, a breakpoint) counts as one ordinary slow frame.
 constexpr float LongestFrameSeconds = 0.1f;
 constexpr int DefaultFrameRate = 60;
+// One notch of a common wheel, as game code tuned for desktop mice expects it.
+constexpr float WheelAxisPerNotch = 0.1f;
+// Without a touch screen, the left mouse button is this finger.
+constexpr int MouseFingerId = 0;
+
+static_assert(Window::ReferenceWidth == engine::ScreenMapping::ReferenceWidth &&
+              Window::ReferenceHeight == engine::ScreenMapping::ReferenceHeight);
+
+// SDL's buttons in the order game code numbers them: left, right, middle, then the extras.
+int GameButton(std::uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return engine::Input::LeftButton;
+        case SDL_BUTTON_RIGHT:
+            return engine::Input::RightButton;
+        case SDL_BUTTON_MIDDLE:
+            return engine::Input::MiddleButton;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return -1;
+    }
+}
 }  // namespace
 
 Window::~Window() {
@@ -30,7 +57,9 @@ Window::~Window() {
 }
 
 bool Window::Open() {
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    // The left button is turned into a finger here, only where there is no touch screen;
+    // SDL's own mouse-made fingers would count every press twice.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         _error = SDL_GetError();
         return false;
@@ -87,6 +116,14 @@ float Window::WaitForNextFrame(int targetFrameRate) {
 }
 
 void Window::PollPlatformEvents(engine::Runtime& runtime) {
+    engine::Input* input = runtime.Service<engine::Input>();
+    if (input == nullptr && !_reportedNoInput) {
+        _reportedNoInput = true;
+        runtime.GetLog().Error("Window: there is no input service; touches and the mouse are lost");
+    }
+    if (input != nullptr && SDL_GetNumTouchDevices() > 0) {
+        input->MarkTouchSupported();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -103,13 +140,155 @@ void Window::PollPlatformEvents(engine::Runtime& runtime) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     runtime.SendApplicationFocus(true);
                 } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    if (input != nullptr) {
+                        ReleaseEverything(*input);
+                    }
                     runtime.SendApplicationFocus(false);
                 }
                 break;
             default:
+                if (input != nullptr) {
+                    HandlePointerEvent(event, *input);
+                }
                 break;
         }
     }
+}
+
+void Window::HandlePointerEvent(const SDL_Event& event, engine::Input& input) {
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Off with the hint above; dropped anyway should a platform send them.
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) {
+                return;
+            }
+            int width = 0;
+            int height = 0;
+            SDL_GetWindowSize(_window, &width, &height);
+            const glm::vec2 at = ToReference(event.tfinger.x * width, event.tfinger.y * height);
+            const int slot = FingerSlot(event.tfinger.touchId, event.tfinger.fingerId,
+                                        event.type == SDL_FINGERDOWN);
+            if (slot < 0) {
+                return;
+            }
+            _fingers[static_cast<std::size_t>(slot)]->position = at;
+            if (event.type == SDL_FINGERDOWN) {
+                input.MarkTouchSupported();
+                input.FingerDown(slot, at);
+            } else if (event.type == SDL_FINGERMOTION) {
+                input.FingerMove(slot, at);
+            } else {
+                input.FingerUp(slot, at);
+                _fingers[static_cast<std::size_t>(slot)].reset();
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            // Mouse events made from touches still move the mouse, as on a phone; the
+            // finger itself came as a finger event.
+            const glm::vec2 at =
+                ToReference(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            input.MouseMove(at);
+            if (_mouseIsFinger && event.motion.which != SDL_TOUCH_MOUSEID) {
+                _mouseFingerPosition = at;
+                input.FingerMove(MouseFingerId, at);
+            }
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = GameButton(event.button.button);
+            if (button < 0) {
+                return;
+            }
+            const glm::vec2 at =
+                ToReference(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const bool press = event.type == SDL_MOUSEBUTTONDOWN;
+            input.MouseMove(at);
+            if (press) {
+                input.MouseButtonDown(button);
+                _heldButtons |= 1u << button;
+            } else {
+                input.MouseButtonUp(button);
+                _heldButtons &= ~(1u << button);
+            }
+            if (button != engine::Input::LeftButton || event.button.which == SDL_TOUCH_MOUSEID) {
+                return;
+            }
+            if (press && !_mouseIsFinger && SDL_GetNumTouchDevices() == 0) {
+                _mouseIsFinger = true;
+                _mouseFingerPosition = at;
+                input.FingerDown(MouseFingerId, at);
+            } else if (!press && _mouseIsFinger) {
+                _mouseIsFinger = false;
+                input.FingerUp(MouseFingerId, at);
+            }
+            return;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+                return;
+            }
+            const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                      ? -event.wheel.preciseY
+                                      : event.wheel.preciseY;
+            input.MouseWheel(notches * WheelAxisPerNotch);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+glm::vec2 Window::ToReference(float windowX, float windowY) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(_window, &width, &height);
+    const engine::ScreenMapping mapping({static_cast<float>(width), static_cast<float>(height)});
+    return mapping.ToReference({windowX, windowY});
+}
+
+int Window::FingerSlot(std::int64_t touchId, std::int64_t fingerId, bool add) {
+    for (std::size_t slot = 0; slot < _fingers.size(); ++slot) {
+        if (_fingers[slot] && _fingers[slot]->touchId == touchId &&
+            _fingers[slot]->fingerId == fingerId) {
+            return static_cast<int>(slot);
+        }
+    }
+    if (!add) {
+        return -1;
+    }
+    // The lowest free id, so that a lone finger is 0 again after a lift.
+    std::size_t slot = 0;
+    while (slot < _fingers.size() && _fingers[slot]) {
+        ++slot;
+    }
+    if (slot == _fingers.size()) {
+        _fingers.emplace_back();
+    }
+    _fingers[slot] = SdlFinger{touchId, fingerId, glm::vec2(0.0f)};
+    return static_cast<int>(slot);
+}
+
+void Window::ReleaseEverything(engine::Input& input) {
+    for (std::size_t slot = 0; slot < _fingers.size(); ++slot) {
+        if (_fingers[slot]) {
+            input.FingerCancel(static_cast<int>(slot), _fingers[slot]->position);
+            _fingers[slot].reset();
+        }
+    }
+    if (_mouseIsFinger) {
+        _mouseIsFinger = false;
+        input.FingerCancel(MouseFingerId, _mouseFingerPosition);
+    }
+    for (int button = 0; button < engine::Input::ButtonCount; ++button) {
+        if ((_heldButtons & (1u << button)) != 0) {
+            input.MouseButtonUp(button);
+        }
+    }
+    _heldButtons = 0;
 }
 
 void Window::Render(engine::Runtime& /*runtime*/) {

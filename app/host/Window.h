@@ -1,17 +1,27 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/core/FrameService.h"
 
 struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+class Input;
+}  // namespace engine
 
 namespace app {
 
 // The game's window: portrait, the 720×1280 reference size scaled to fit the screen,
 // with an OpenGL 3.3 core context. It feeds window and app events into the frame and
-// presents each frame.
+// presents each frame. Fingers, the mouse and the wheel go to the runtime's Input service
+// in reference pixels; without a touch screen the left button plays finger 0.
 class Window : public engine::FrameService {
 public:
     static constexpr int ReferenceWidth = 720;
@@ -37,12 +47,31 @@ public:
     bool TakeScreenshot(const std::string& file) const;
 
 private:
+    // A finger of a touch device; its index in _fingers is the id the game sees.
+    struct SdlFinger {
+        std::int64_t touchId = 0;
+        std::int64_t fingerId = 0;
+        glm::vec2 position{0.0f};
+    };
+
+    void HandlePointerEvent(const SDL_Event& event, engine::Input& input);
+    glm::vec2 ToReference(float windowX, float windowY) const;
+    // The game's id of the finger, or -1; `add` gives a new finger the lowest free id.
+    int FingerSlot(std::int64_t touchId, std::int64_t fingerId, bool add);
+    // Focus went elsewhere: nothing held now will ever hear its release.
+    void ReleaseEverything(engine::Input& input);
+
     SDL_Window* _window = nullptr;
     void* _glContext = nullptr;
     bool _closeRequested = false;
     bool _sdlStarted = false;
     std::uint64_t _lastFrameCounter = 0;
     std::string _error;
+    std::vector<std::optional<SdlFinger>> _fingers;
+    bool _mouseIsFinger = false;
+    glm::vec2 _mouseFingerPosition{0.0f};
+    unsigned _heldButtons = 0;
+    bool _reportedNoInput = false;
 };
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "app/automation/ScriptParser.h"
 #include "app/automation/ScriptRunner.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ protected:
         ASSERT_TRUE(parsed.Ok()) << parsed.error;
         _runner = std::make_unique<app::ScriptRunner>(parsed.script, _observer, true);
         _runtime.GetLog().SetEchoToStandardError(false);
+        _runtime.AddService(_input);
         _runtime.AddService(*_runner);
         _log = &_runtime.CreateObject("Log").AddComponent<NotificationLog>();
     }
@@ -48,6 +50,7 @@ protected:
     }
 
     engine::Runtime _runtime;
+    engine::Input _input{_runtime.GetLog()};
     SettableObserver _observer;
     std::unique_ptr<app::ScriptRunner> _runner;
     NotificationLog* _log = nullptr;
