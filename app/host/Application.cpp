@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
 #include "game/GameComponents.h"
+#include "game/core/ProgressionCheck.h"
 
 namespace app {
 
@@ -45,6 +46,8 @@ Application::~Application() {
     if (_script) {
         _runtime.RemoveService(*_script);
     }
+    _runtime.RemoveService(_observer);
+    _runtime.RemoveService(_analytics);
     _runtime.RemoveService(_input);
 }
 
@@ -69,6 +72,7 @@ int Application::Run() {
 
 int Application::Validate() {
     _content.ValidateAll();
+    game::ProgressionCheck::Run(_content);
     std::fprintf(stderr, "tossfall: all content files are sound\n");
     return ExitOk;
 }
@@ -107,6 +111,8 @@ std::optional<int> Application::Start() {
     if (_script) {
         _runtime.AddService(*_script);
     }
+    _runtime.AddService(_analytics);
+    _runtime.AddService(_observer);
     LoadFirstScene();
     return std::nullopt;
 }
@@ -145,6 +151,9 @@ bool Application::ShouldStop() const {
         return true;
     }
     if (_options.maxSeconds && _runtime.GetTime().UnscaledNow() >= *_options.maxSeconds) {
+        return true;
+    }
+    if (_options.stopAfterLevels && _observer.LevelsEnded() >= *_options.stopAfterLevels) {
         return true;
     }
     return _script && _script->Finished();

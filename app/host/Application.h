@@ -4,12 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "app/automation/GameObserver.h"
+#include "app/automation/GameStateObserver.h"
 #include "app/cli/Options.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/services/LocalAnalyticsService.h"
 
 namespace app {
 
@@ -45,7 +46,8 @@ private:
     engine::Input _input{_runtime.GetLog()};
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
-    GameObserver _observer;
+    GameStateObserver _observer{_runtime};
+    engine::LocalAnalyticsService _analytics{_runtime};
     std::unique_ptr<ScriptRunner> _script;
     std::unique_ptr<Window> _window;
 };

@@ -137,7 +137,8 @@ TEST(Cli, ScriptEndsTheRunAndProbesAreTraced) {
 }
 
 TEST(Cli, ScriptFailuresExitThree) {
-    const std::string timesOut = WriteScript("wait", "wait MAINMENU 0.5\n");
+    // Nothing catches the player in a run that nobody plays.
+    const std::string timesOut = WriteScript("wait", "wait PREEND 0.5\n");
     RunResult run = RunTossfall("--headless --script '" + timesOut + "' --trace -");
     EXPECT_EQ(run.exitCode, 3) << run.output;
     EXPECT_NE(run.output.find("\"ev\":\"error\""), std::string::npos) << run.output;

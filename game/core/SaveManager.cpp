@@ -1,0 +1,181 @@
+#include "game/core/SaveManager.h"
+
+#include <optional>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Runtime.h"
+#include "engine/storage/FileStore.h"
+#include "engine/storage/Preferences.h"
+#include "game/core/GameManager.h"
+#include "game/core/PreferenceKeys.h"
+
+namespace game {
+
+void SaveManager::Start() {
+    if (IsInstance()) {
+        LoadGame();
+    }
+}
+
+void SaveManager::LoadGame() {
+    engine::Runtime& runtime = GetRuntime();
+    _localSaveInstance = Save{};
+    _firstBoot = true;
+    if (!runtime.HasStorage()) {
+        runtime.GetLog().Error("SaveManager: no data directory is open; progress is not kept");
+    } else if (runtime.Files().Exists(FileName)) {
+        if (std::optional<std::string> text = runtime.Files().ReadText(FileName)) {
+            std::string problem;
+            if (std::optional<Save> loaded = Save::FromJson(*text, problem)) {
+                _localSaveInstance = std::move(*loaded);
+                _firstBoot = false;
+            } else {
+                StartOverFromUnusableFile(problem);
+            }
+        } else {
+            StartOverFromUnusableFile("cannot be read");
+        }
+    }
+    if (GameManager* gameManager = GameManager::Instance()) {
+        gameManager->LoadNextLevel(false, _localSaveInstance.lastCompletedLevel + 1);
+    }
+}
+
+void SaveManager::StartOverFromUnusableFile(std::string_view problem) {
+    engine::FileStore& files = GetRuntime().Files();
+    const std::string path = files.PathOf(FileName).string();
+    if (files.KeepAside(FileName)) {
+        GetRuntime().GetLog().Warning(
+            fmt::format("Save file {} {}: moved aside to {}.corrupt, starting from a new save",
+                        path, problem, path));
+    } else {
+        GetRuntime().GetLog().Error(fmt::format(
+            "Save file {} {} and cannot be moved aside: starting from a new save, which will "
+            "replace it at the next save",
+            path, problem));
+    }
+}
+
+void SaveManager::SaveGame() {
+    engine::Runtime& runtime = GetRuntime();
+    if (!runtime.HasStorage()) {
+        return;
+    }
+    // The store logs a failure; the record stays marked for the next trigger.
+    if (runtime.Files().WriteText(FileName, _localSaveInstance.ToJson())) {
+        _databaseChanged = false;
+    }
+}
+
+void SaveManager::SaveIfChanged() {
+    if (_databaseChanged) {
+        SaveGame();
+    }
+}
+
+void SaveManager::FlushPreferences() {
+    if (GetRuntime().HasStorage()) {
+        GetRuntime().Prefs().Flush();
+    }
+}
+
+void SaveManager::OnApplicationPause(bool paused) {
+    if (paused) {
+        SaveIfChanged();
+        FlushPreferences();
+    }
+}
+
+void SaveManager::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        SaveIfChanged();
+        FlushPreferences();
+    }
+}
+
+void SaveManager::OnApplicationQuit() {
+    SaveIfChanged();
+    FlushPreferences();
+}
+
+void SaveManager::OnDestroy() {
+    SaveIfChanged();
+    Singleton<SaveManager>::OnDestroy();
+}
+
+void SaveManager::LevelCompleted() {
+    ++_localSaveInstance.lastCompletedLevel;
+    MarkChanged();
+}
+
+int SaveManager::GetNextLevel() const {
+    return _localSaveInstance.lastCompletedLevel + 1;
+}
+
+int SaveManager::GetSelectedPlayerSkin() const {
+    return _localSaveInstance.player_selectedSkin;
+}
+
+std::vector<int>& SaveManager::GetUnlockedPlayerSkins() {
+    return _localSaveInstance.player_unlockedSkins;
+}
+
+void SaveManager::UnlockPlayerSkin(int index) {
+    _localSaveInstance.player_unlockedSkins.push_back(index);
+    MarkChanged();
+}
+
+void SaveManager::SetPlayerSkin(int index) {
+    _localSaveInstance.player_selectedSkin = index;
+    MarkChanged();
+}
+
+int SaveManager::GetSelectedCelebration() const {
+    return _localSaveInstance.selectedCelebration;
+}
+
+std::vector<int>& SaveManager::GetUnlockedCelebrations() {
+    return _localSaveInstance.unlockedCelebrations;
+}
+
+void SaveManager::UnlockCelebration(int index) {
+    _localSaveInstance.unlockedCelebrations.push_back(index);
+    MarkChanged();
+}
+
+void SaveManager::SetCelebration(int index) {
+    _localSaveInstance.selectedCelebration = index;
+    MarkChanged();
+}
+
+int SaveManager::GetSelectedEnemySkin() const {
+    return _localSaveInstance.enemy_selectedSkin;
+}
+
+std::vector<int>& SaveManager::GetUnlockedEnemySkins() {
+    return _localSaveInstance.enemy_unlockedSkins;
+}
+
+void SaveManager::UnlockEnemySkin(int index) {
+    _localSaveInstance.enemy_unlockedSkins.push_back(index);
+    MarkChanged();
+}
+
+void SaveManager::SetEnemySkin(int index) {
+    _localSaveInstance.enemy_selectedSkin = index;
+    MarkChanged();
+}
+
+void SaveManager::SetCarLocked() {
+    if (GetRuntime().HasStorage()) {
+        GetRuntime().Prefs().SetInt(PreferenceKeys::Car, CarLocked);
+    }
+}
+
+void SaveManager::GetCarLocked() {
+    CarLocked = GetRuntime().HasStorage() ? GetRuntime().Prefs().GetInt(PreferenceKeys::Car, 0) : 0;
+}
+
+}  // namespace game

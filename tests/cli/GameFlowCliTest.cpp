@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using nlohmann::json;
+
+// A data directory that several runs of the game share, removed afterwards.
+class DataDirectory {
+public:
+    DataDirectory() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tossfall-flow-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) {
+            _path = pattern;
+        }
+    }
+    ~DataDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_path, ignored);
+    }
+    DataDirectory(const DataDirectory&) = delete;
+    DataDirectory& operator=(const DataDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return _path; }
+    bool Exists(const std::string& file) const { return std::filesystem::exists(_path / file); }
+    void Write(const std::string& file, const std::string& text) const {
+        std::ofstream(_path / file) << text;
+    }
+    std::string Read(const std::string& file) const {
+        std::ifstream stream(_path / file);
+        std::stringstream text;
+        text << stream.rdbuf();
+        return text.str();
+    }
+
+private:
+    std::filesystem::path _path;
+};
+
+struct GameRun {
+    int exitCode = -1;
+    std::vector<json> trace;  // standard output, one event per line
+    std::string errors;       // standard error
+
+    std::vector<json> Events(const std::string& name) const {
+        std::vector<json> found;
+        for (const json& event : trace) {
+            if (event["ev"] == name) {
+                found.push_back(event);
+            }
+        }
+        return found;
+    }
+    // Only the fields that follow t, frame and ev.
+    static json Fields(json event) {
+        event.erase("t");
+        event.erase("frame");
+        event.erase("ev");
+        return event;
+    }
+};
+
+// Runs the real executable headless with its trace on standard output.
+GameRun RunGame(const DataDirectory& data, const std::string& arguments) {
+    const std::filesystem::path errors =
+        data.Path() / ".." / (data.Path().filename().string() + ".stderr");
+    const std::string command = std::string("'") + TOSSFALL_EXECUTABLE +
+                                "' --headless --data-dir '" + data.Path().string() +
+                                "' --trace - " + arguments + " 2>'" + errors.string() + "'";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    std::string output;
+    std::array<char, 4096> buffer{};
+    while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
+        output.append(buffer.data(), count);
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        run.trace.push_back(json::parse(line));
+    }
+    std::ifstream errorStream(errors);
+    std::stringstream errorText;
+    errorText << errorStream.rdbuf();
+    run.errors = errorText.str();
+    std::filesystem::remove(errors);
+    return run;
+}
+
+std::string Script(const DataDirectory& data, const std::string& text) {
+    const std::filesystem::path file =
+        data.Path() / ".." / (data.Path().filename().string() + ".script");
+    std::ofstream(file) << text;
+    return "--script '" + file.string() + "'";
+}
+
+TEST(GameFlowCli, FirstStartBootsAndOpensTheMenuOverLevelOne) {
+    DataDirectory data;
+    const GameRun run = RunGame(data, "--max-seconds 5");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    std::vector<json> flow;
+    for (const json& event : run.trace) {
+        if (event["ev"] == "state" || (event["ev"] == "scene" && event["name"] != "_boot")) {
+            json fields = GameRun::Fields(event);
+            fields["ev"] = event["ev"];
+            flow.push_back(fields);
+        }
+    }
+    const std::vector<json> expected = {
+        {{"cur", "BOOT"}, {"prev", "MAINMENU"}, {"ev", "state"}},
+        {{"action", "load"}, {"name", "Level1"}, {"ev", "scene"}},
+        {{"action", "loaded"}, {"name", "Level1"}, {"ev", "scene"}},
+        {{"cur", "MAINMENU"}, {"prev", "BOOT"}, {"ev", "state"}},
+    };
+    EXPECT_EQ(flow, expected);
+    EXPECT_EQ(GameRun::Fields(run.trace.back()),
+              (json{{"state", "MAINMENU"}, {"coins", 0}, {"level", "Level1"}}));
+    // Nothing changed, so nothing was written.
+    EXPECT_TRUE(run.Events("save").empty());
+    EXPECT_FALSE(data.Exists("data.save"));
+}
+
+TEST(GameFlowCli, ProbeDescribesTheGameAtTheMenu) {
+    DataDirectory data;
+    data.Write("prefs.json", R"({"Coin": 700})");
+    const GameRun run = RunGame(data, Script(data, "wait MAINMENU 5\nprobe\npause\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    const std::vector<json> probes = run.Events("probe");
+    ASSERT_EQ(probes.size(), 1u);
+    const json expected = {
+        {"state", "MAINMENU"},
+        {"level", "Level1"},
+        {"coins", 700},
+        {"player", {{"pos", {0, 0, 0}}, {"yaw", 0}, {"carrying", nullptr}, {"dead", nullptr}}},
+        {"enemies", nullptr},
+        {"boss", nullptr}};
+    EXPECT_EQ(GameRun::Fields(probes[0]), expected);
+    // The balance loaded at boot is a change from nothing.
+    const std::vector<json> coins = run.Events("coins");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0]["value"], 700);
+    // Loading is no change: the pause writes nothing.
+    EXPECT_TRUE(run.Events("save").empty());
+}
+
+TEST(GameFlowCli, SavedProgressOpensTheMenuOverTheNextLevel) {
+    struct Case {
+        int completed;
+        const char* level;
+    };
+    for (const Case c : {Case{2, "Level3"}, Case{3, "Level101"}, Case{7, "Level101"}}) {
+        SCOPED_TRACE(c.completed);
+        DataDirectory data;
+        data.Write("data.save", json{{"lastCompletedLevel", c.completed}}.dump());
+        const GameRun run = RunGame(data, Script(data, "wait MAINMENU 5\n"));
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_EQ(run.trace.back()["level"], c.level);
+        EXPECT_TRUE(run.Events("save").empty());
+    }
+}
+
+TEST(GameFlowCli, AnUnreadableSaveIsKeptAsideAndTheGameStartsOver) {
+    DataDirectory data;
+    data.Write("data.save", "{\"lastCompletedLevel\": 2");
+    const GameRun run = RunGame(data, Script(data, "wait MAINMENU 5\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    EXPECT_EQ(run.trace.back()["level"], "Level1");
+    EXPECT_EQ(data.Read("data.save.corrupt"), "{\"lastCompletedLevel\": 2");
+    int lines = 0;
+    for (const json& event : run.Events("log")) {
+        lines += event["text"].get<std::string>().find("data.save.corrupt") != std::string::npos;
+    }
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(GameFlowCli, ALevelOpenedOnItsOwnRunsWithoutTheManagers) {
+    DataDirectory data;
+    const GameRun run = RunGame(data, "--scene Level2 " + Script(data, "+0.5 probe\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    EXPECT_TRUE(run.Events("state").empty());
+    const std::vector<json> probes = run.Events("probe");
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0]["state"], nullptr);
+    EXPECT_EQ(probes[0]["level"], "Level2");
+    EXPECT_EQ(probes[0]["coins"], nullptr);
+    EXPECT_EQ(probes[0]["player"]["pos"], json({0, 0, 0}));
+    EXPECT_EQ(GameRun::Fields(run.trace.back()),
+              (json{{"state", nullptr}, {"coins", nullptr}, {"level", "Level2"}}));
+}
+
+TEST(GameFlowCli, ValidateNamesALevelThatTheProgressionReachesButThatDoesNotExist) {
+    DataDirectory data;
+    const GameRun run =
+        RunGame(data, "--validate --content '" + std::string(TOSSFALL_TEST_FIXTURES) +
+                          "/content/missing-level'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("Level4"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("totalLevels"), std::string::npos) << run.errors;
+}
+
+}  // namespace

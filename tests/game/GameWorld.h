@@ -1,0 +1,96 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/services/DailyRewardCalendar.h"
+#include "engine/services/LocalAnalyticsService.h"
+#include "game/core/GameState.h"
+
+namespace game {
+class GameManager;
+class SaveManager;
+}  // namespace game
+
+namespace gametest {
+
+class DyingPlayer;
+class RecordingAdsManager;
+class RecordingDesignManager;
+class RecordingUIManager;
+
+struct StateChange {
+    game::GameState current;
+    game::GameState previous;
+    bool operator==(const StateChange&) const = default;
+};
+void PrintTo(const StateChange& change, std::ostream* out);
+
+// One run of the game, headless, on a data directory that may outlive it (the next run
+// of the app uses the same one). The content is small and made in code: a boot scene
+// laid out as the shipped one, with stand-ins for the parts built elsewhere, and tiny
+// levels Level1 to Level5, Level101 and TestScene, each a floor and a crate.
+class GameWorld {
+public:
+    struct Setup {
+        int totalLevels = 3;
+        bool isTesting = false;
+    };
+
+    GameWorld(const std::filesystem::path& dataDirectory, Setup setup);
+    explicit GameWorld(const std::filesystem::path& dataDirectory) : GameWorld(dataDirectory, {}) {}
+    // Unloads everything as the app does at exit, destruction hooks included.
+    ~GameWorld();
+
+    GameWorld(const GameWorld&) = delete;
+    GameWorld& operator=(const GameWorld&) = delete;
+
+    // Loads the boot scene and runs frames until the main menu is up.
+    void Boot();
+    // Loads the boot scene only; no frame runs.
+    void LoadBootScene();
+
+    void RunFrames(int count);
+    // False when the state was not reached within `maxFrames`.
+    bool RunUntilState(game::GameState state, int maxFrames = 30);
+    // Asks for level `index` for play and runs until the run is on.
+    void PlayLevel(int index);
+
+    engine::Runtime& Runtime() { return _runtime; }
+    engine::ContentLibrary& Content() { return _content; }
+    engine::DailyRewardCalendar& Calendar() { return _calendar; }
+    game::GameManager& Game();
+    game::SaveManager& Saves();
+    DyingPlayer& Player();
+    RecordingUIManager& UI();
+    RecordingDesignManager& Design();
+    RecordingAdsManager& Ads();
+
+    // Every raise of the state-change event since the boot scene was loaded.
+    std::vector<StateChange> states;
+    // Every line of the platform log.
+    std::vector<std::string> log;
+    // Lines of the log that contain `text`.
+    int LogLinesWith(const std::string& text) const;
+
+    // analytics.jsonl, one object per line.
+    std::vector<nlohmann::json> AnalyticsEvents() const;
+
+private:
+    std::filesystem::path _dataDirectory;
+    engine::Runtime _runtime;
+    engine::ComponentRegistry _registry;
+    engine::ContentLibrary _content{_runtime, _registry};
+    engine::LocalAnalyticsService _analytics{_runtime};
+    engine::DailyRewardCalendar _calendar;
+    engine::Object _recorderLife;
+};
+
+}  // namespace gametest
