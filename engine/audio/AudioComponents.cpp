@@ -1,0 +1,17 @@
+#include "engine/audio/AudioComponents.h"
+
+#include "engine/audio/AudioClipAsset.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterAudioComponents(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource")
+        .Field("clip", &AudioSource::clip)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake);
+}
+
+}  // namespace engine
