@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+// The Bullet objects of one world, created and destroyed in the order Bullet needs.
+// Single-threaded and fed only fixed steps, so the same inputs give the same results.
+class BulletWorld {
+public:
+    BulletWorld();
+    ~BulletWorld();
+
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    btDiscreteDynamicsWorld& Dynamics() { return *_dynamics; }
+    const btDiscreteDynamicsWorld& Dynamics() const { return *_dynamics; }
+    btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
+    btOverlappingPairCache& Pairs() { return *_broadphase->getOverlappingPairCache(); }
+
+private:
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btGhostPairCallback> _ghostPairs;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+};
+
+}  // namespace engine
