@@ -7,6 +7,7 @@
 #include "app/automation/GameObserver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -100,12 +101,30 @@ void ScriptRunner::Execute(const ScriptLine& line, engine::Runtime& runtime) {
         case Kind::Wheel:
             ExecuteTouch(line, runtime);
             return;
-        case Kind::Press:
-            Fail(
-                line,
-                fmt::format("press {}: no visible, enabled UI element has that name", command.text),
-                runtime);
+        case Kind::Press: {
+            // A tap at the element's centre through the input, the up on the next frame; by
+            // the first finger unless the script holds it down.
+            const engine::UiSystem* ui = runtime.Service<engine::UiSystem>();
+            const std::optional<glm::vec2> at =
+                ui ? ui->FindPressPoint(command.text) : std::nullopt;
+            engine::Input* input = runtime.Service<engine::Input>();
+            if (!at || input == nullptr) {
+                Fail(line,
+                     fmt::format("press {}: no visible, enabled UI element has that name",
+                                 command.text),
+                     runtime);
+                return;
+            }
+            const int fingerId = _fingers[0].down ? (_fingers[1].down ? 2 : 1) : 0;
+            input->FingerDown(fingerId, *at);
+            input->FingerUp(fingerId, *at);
+            if (fingerId == 0) {
+                input->MouseMove(*at);
+                input->MouseButtonDown(engine::Input::LeftButton);
+                input->MouseButtonUp(engine::Input::LeftButton);
+            }
             return;
+        }
         case Kind::AdEarn:
         case Kind::AdClose:
             return;

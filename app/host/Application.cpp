@@ -9,9 +9,18 @@
 #include "app/automation/ScriptParser.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/host/Window.h"
+#include "content/procedural/IconSet.h"
+#include "content/procedural/ProceduralTextures.h"
+#include "content/procedural/SoundLibrary.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/audio/AudioSystemHost.h"
 #include "engine/content/ContentError.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 #include "game/core/ProgressionCheck.h"
 
@@ -33,6 +42,10 @@ std::filesystem::path DefaultContentFolder() {
 }  // namespace
 
 Application::Application(Options options) : _options(std::move(options)) {
+    engine::RegisterRenderComponents(_registry);
+    engine::RegisterUiComponents(_registry);
+    engine::RegisterAudioComponents(_registry);
+    content::SoundLibrary::AddTo(_content);
     game::RegisterGameComponents(_registry);
     _runtime.SetEditor(_options.editor);
 }
@@ -40,6 +53,9 @@ Application::Application(Options options) : _options(std::move(options)) {
 Application::~Application() {
     // Objects go before the services they may still call while being destroyed.
     _runtime.Scenes().UnloadAll();
+    if (_renderer) {
+        _runtime.RemoveService(*_renderer);
+    }
     if (_window) {
         _runtime.RemoveService(*_window);
     }
@@ -108,11 +124,33 @@ std::optional<int> Application::Start() {
                 [this](const std::string& file) { return _window->TakeScreenshot(file); });
         }
     }
+    // The 3D scene draws right after the window has set up the frame, before any UI;
+    // headless runs work every frame out the same way and draw nothing.
+    std::unique_ptr<engine::RenderBackend> backend;
+    if (_window) {
+        std::string error;
+        backend = engine::GlRenderBackend::Create(error);
+        if (!backend) {
+            _runtime.GetLog().Error(fmt::format("render: drawing nothing: {}", error));
+        }
+    }
+    if (!backend) {
+        backend = std::make_unique<engine::NullRenderBackend>();
+    }
+    _renderer = std::make_unique<engine::Renderer>(std::move(backend));
+    content::RegisterProceduralTextures(_renderer->Textures());
+    _runtime.AddService(*_renderer);
     if (_script) {
         _runtime.AddService(*_script);
     }
     _runtime.AddService(_analytics);
     _runtime.AddService(_observer);
+    _ui = std::make_unique<engine::UiServices>(_runtime,
+                                               engine::UiServices::MakeBackend(_window != nullptr));
+    content::IconSet::AddTo(_ui->Sprites());
+    // On the permanent scene: it outlives every level and goes last, after their sources.
+    engine::AudioSystemHost::Install(
+        _runtime, _options.headless ? engine::AudioOutput::Null : engine::AudioOutput::Device);
     LoadFirstScene();
     return std::nullopt;
 }

@@ -10,7 +10,9 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "engine/ui/UiServices.h"
 
 namespace app {
 
@@ -50,6 +52,10 @@ private:
     engine::LocalAnalyticsService _analytics{_runtime};
     std::unique_ptr<ScriptRunner> _script;
     std::unique_ptr<Window> _window;
+    // After the window: destroyed first, while the GL context still exists.
+    std::unique_ptr<engine::Renderer> _renderer;
+    // After the renderer: the UI draws over the 3D picture and goes before it.
+    std::unique_ptr<engine::UiServices> _ui;
 };
 
 }  // namespace app

@@ -295,10 +295,8 @@ void Window::Render(engine::Runtime& /*runtime*/) {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(_window, &width, &height);
+    // The renderer, registered after the window, clears and draws into this viewport.
     glViewport(0, 0, width, height);
-    // Until the scene is drawn: the sky's daytime blue.
-    glClearColor(0.42f, 0.71f, 0.95f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Window::EndFrame(engine::Runtime& /*runtime*/) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+
+class Texture;
+
+// The GPU copies of textures, like GlMeshCache for meshes, plus a 1×1 white texture that
+// stands for "no texture" so every draw can sample one. Needs a current GL context.
+class GlTextureCache {
+public:
+    GlTextureCache();
+    GlTextureCache(const GlTextureCache&) = delete;
+    GlTextureCache& operator=(const GlTextureCache&) = delete;
+    ~GlTextureCache();
+
+    // Binds the texture (or white for none) to the active texture unit.
+    void Bind(const std::shared_ptr<Texture>& texture);
+    void Sweep();
+
+private:
+    struct Entry {
+        std::weak_ptr<Texture> texture;
+        std::uint64_t version = 0;
+        unsigned int id = 0;
+    };
+    void Upload(const Texture& texture, Entry& entry);
+
+    std::unordered_map<const Texture*, Entry> _entries;
+    unsigned int _white = 0;
+    float _anisotropy = 1.0f;
+};
+
+}  // namespace engine

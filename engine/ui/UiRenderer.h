@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/FrameService.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UiBackend.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+class Runtime;
+
+// Draws the shown canvases over the 3D scene at frame step 9. It lays the reference
+// screen into the window (scaled to fit, centred; see ScreenMapping), asks every
+// enabled graphic of every shown element for its draw commands, and hands the list to
+// its backend: GL in a window, NullUiBackend headless. Add it after the 3D renderer.
+// Sprites are looked up in its library (the icons), then among the 3D renderer's
+// named textures.
+class UiRenderer : public FrameService {
+public:
+    explicit UiRenderer(std::unique_ptr<UiBackend> backend);
+
+    void Render(Runtime& runtime) override;
+
+    SpriteLibrary& Sprites() { return _sprites; }
+    UiBackend& Backend() { return *_backend; }
+    const UiDrawList& LastFrame() const { return _list; }
+
+private:
+    // A sprite name that is no icon may name one of the 3D renderer's textures.
+    void AdoptTextures(Runtime& runtime);
+    void ReportUnknownSprites(Runtime& runtime);
+
+    std::unique_ptr<UiBackend> _backend;
+    SpriteLibrary _sprites;
+    UiDrawList _list;
+    std::set<std::string> _reportedSprites;
+};
+
+}  // namespace engine

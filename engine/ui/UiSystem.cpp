@@ -1,0 +1,95 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiFrame.h"
+
+namespace engine {
+
+void UiSystem::PollPlatformEvents(Runtime& runtime) {
+    const Input* input = runtime.Service<Input>();
+    if (input == nullptr || (input->TouchCount() == 0 && _presses.empty())) {
+        return;
+    }
+    const UiFrame frame = UiFrame::Collect(runtime);
+    std::vector<int> fingersSeen;
+    for (int i = 0; i < input->TouchCount(); ++i) {
+        const Touch touch = input->GetTouch(i);
+        fingersSeen.push_back(touch.fingerId);
+        Press* press = FindPress(touch.fingerId);
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                if (Button* button = frame.ButtonAt(touch.position);
+                    button != nullptr && button->interactable && press == nullptr) {
+                    button->SetPressed(true);
+                    _presses.push_back({touch.fingerId, Handle<Button>(button)});
+                }
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                if (press != nullptr && press->button) {
+                    Button& button = *press->button;
+                    button.SetPressed(button.interactable &&
+                                      frame.ButtonAt(touch.position) == &button);
+                }
+                break;
+            case TouchPhase::Ended:
+                if (press != nullptr) {
+                    const Press ended = *press;
+                    _presses.erase(_presses.begin() + (press - _presses.data()));
+                    Release(ended, frame.ButtonAt(touch.position) == ended.button.Get());
+                }
+                break;
+            case TouchPhase::Canceled:
+                if (press != nullptr) {
+                    const Press canceled = *press;
+                    _presses.erase(_presses.begin() + (press - _presses.data()));
+                    Release(canceled, false);
+                }
+                break;
+        }
+    }
+    // A finger the input no longer reports was lost without an end.
+    for (auto it = _presses.begin(); it != _presses.end();) {
+        if (std::find(fingersSeen.begin(), fingersSeen.end(), it->fingerId) == fingersSeen.end()) {
+            const Press lost = *it;
+            it = _presses.erase(it);
+            Release(lost, false);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::optional<glm::vec2> UiSystem::FindPressPoint(std::string_view name) const {
+    const UiFrame frame = UiFrame::Collect(_runtime);
+    if (const UiElement* element = frame.FindVisible(name)) {
+        return element->rect.Center();
+    }
+    return std::nullopt;
+}
+
+UiSystem::Press* UiSystem::FindPress(int fingerId) {
+    for (Press& press : _presses) {
+        if (press.fingerId == fingerId) {
+            return &press;
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::Release(const Press& press, bool click) {
+    Button* button = press.button.Get();
+    if (button == nullptr) {
+        return;
+    }
+    button->SetPressed(false);
+    if (click && button->interactable && button->IsActiveAndEnabled()) {
+        button->Click();
+    }
+}
+
+}  // namespace engine

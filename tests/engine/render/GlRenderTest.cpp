@@ -1,0 +1,146 @@
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderTestScene.h"
+#include "engine/render/Sky.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/render/gl/OffscreenGlContext.h"
+
+namespace enginetest {
+namespace {
+
+using engine::Color;
+using engine::PrimitiveShape;
+
+constexpr int Width = 90;
+constexpr int Height = 160;
+
+struct Pixel {
+    int r;
+    int g;
+    int b;
+};
+
+Pixel At(const std::vector<std::uint8_t>& pixels, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+}
+
+// A real frame on the GPU (llvmpipe will do) without any display. Skips where no GL
+// context can be made at all.
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        _context = engine::OffscreenGlContext::Create(Width, Height, error);
+        if (!_context) {
+            GTEST_SKIP() << "no offscreen GL context: " << error;
+        }
+        auto backend = engine::GlRenderBackend::Create(error);
+        ASSERT_TRUE(backend) << error;
+        _backend = backend.get();
+        _scene = std::make_unique<RenderTestScene>(std::move(backend));
+    }
+    void TearDown() override {
+        _scene.reset();
+        _context.reset();
+    }
+
+    std::unique_ptr<engine::OffscreenGlContext> _context;
+    engine::GlRenderBackend* _backend = nullptr;
+    std::unique_ptr<RenderTestScene> _scene;
+};
+
+TEST_F(GlRenderTest, ARedBoxInFrontOfTheSkyShowsRedWhereItIsAndSkyElsewhere) {
+    _scene->AddCamera({0, 1, -6}, {5, 0, 0});
+    _scene->AddSun({40, 30, 0});
+    auto sky = RenderTestScene::MakeMaterial("Sky");
+    sky->SetColor("_SkyColor1", {0.2f, 0.5f, 1.0f, 1.0f});
+    sky->SetColor("_SkyColor2", {0.2f, 0.5f, 1.0f, 1.0f});
+    sky->SetColor("_SkyColor3", {0.2f, 0.5f, 1.0f, 1.0f});
+    _scene->runtime.CreateObject("Sky").AddComponent<engine::Sky>().material = sky;
+    auto red = RenderTestScene::MakeMaterial("Red", {0.9f, 0.1f, 0.1f, 1.0f});
+    _scene->AddShape(PrimitiveShape::Box, {0, 1, 0}, red)
+        .GetGameObject()
+        .SetEulerAngles({0, 30, 0});
+    auto ground = RenderTestScene::MakeMaterial("Ground", {0.4f, 0.8f, 0.3f, 1.0f});
+    _scene->AddShape(PrimitiveShape::Plane, {0, 0, 0}, ground)
+        .GetGameObject()
+        .SetLocalScale({20, 1, 20});
+
+    _scene->Frame();
+    const std::vector<std::uint8_t> pixels = _context->ReadPixels();
+
+    // The box covers the middle of the picture.
+    const Pixel box = At(pixels, Width / 2, Height / 2);
+    EXPECT_GT(box.r, 120);
+    EXPECT_LT(box.g, box.r / 2);
+    EXPECT_LT(box.b, box.r / 2);
+    // The sky fills the top corner with its colour.
+    const Pixel sky_ = At(pixels, 2, Height - 3);
+    EXPECT_NEAR(sky_.r, 51, 4);
+    EXPECT_NEAR(sky_.g, 128, 4);
+    EXPECT_NEAR(sky_.b, 255, 4);
+    // Every call the frame planned was made: shadow pass, box, ground, sky.
+    EXPECT_EQ(_backend->LastDrawCalls(), _scene->renderer.LastDrawCallCount());
+    EXPECT_EQ(_scene->renderer.LastDrawCallCount(), 5u);
+}
+
+TEST_F(GlRenderTest, TheBoxCastsAShadowOnTheGroundBesideIt) {
+    // Looking straight down; the sun low from +X throws the shadow towards -X.
+    _scene->AddCamera({0, 12, 0}, {90, 0, 0});
+    _scene->AddSun({45, -90, 0});
+    auto white = RenderTestScene::MakeMaterial("White", {0.9f, 0.9f, 0.9f, 1.0f});
+    _scene->AddShape(PrimitiveShape::Box, {0, 1, 0}, white)
+        .GetGameObject()
+        .SetLocalScale({1, 2, 1});
+    _scene->AddShape(PrimitiveShape::Plane, {0, 0, 0}, white)
+        .GetGameObject()
+        .SetLocalScale({30, 1, 30});
+
+    _scene->Frame();
+    const std::vector<std::uint8_t> pixels = _context->ReadPixels();
+
+    // +X is right on screen: the shadow lies left of the box, the right side is lit.
+    const int pixelsPerMetre = static_cast<int>(Height / (2.0f * 12.0f * 0.577f));
+    const Pixel shadowed = At(pixels, Width / 2 - pixelsPerMetre * 2, Height / 2);
+    const Pixel lit = At(pixels, Width / 2 + pixelsPerMetre * 2, Height / 2);
+    EXPECT_LT(shadowed.r + 30, lit.r) << "shadow " << shadowed.r << " lit " << lit.r;
+}
+
+// A guard's view cone is rebuilt from code every few frames: the GPU copy must follow.
+TEST_F(GlRenderTest, AMeshRebuiltBetweenFramesDrawsItsNewShape) {
+    _scene->AddCamera({0, 10, 0}, {90, 0, 0});
+    auto cone = RenderTestScene::MakeMaterial("Cone", {1.0f, 0.2f, 0.2f, 0.6f});
+    engine::MeshRenderer& shape = _scene->AddShape(PrimitiveShape::None, {0, 0, 0}, cone);
+    auto mesh = std::make_shared<engine::Mesh>("ViewCone");
+    shape.GetGameObject().GetComponent<engine::MeshFilter>()->SetMesh(mesh);
+    // A triangle on the ground pointing to -X or +X, 3 m long.
+    auto pointTo = [&mesh](float side) {
+        mesh->SetVertices({{0, 0, -1}, {0, 0, 1}, {3 * side, 0, 0}});
+        mesh->SetTriangles(side > 0 ? std::vector<std::uint32_t>{0, 1, 2}
+                                    : std::vector<std::uint32_t>{0, 2, 1});
+    };
+    const int metre = static_cast<int>(Height / (2.0f * 10.0f * 0.577f));
+    auto redAt = [&](int dx) {
+        const Pixel pixel = At(_context->ReadPixels(), Width / 2 + dx, Height / 2);
+        return pixel.r > pixel.b + 60;
+    };
+
+    pointTo(-1.0f);
+    _scene->Frame();
+    EXPECT_TRUE(redAt(-2 * metre));
+    EXPECT_FALSE(redAt(2 * metre));
+
+    pointTo(1.0f);
+    _scene->Frame();
+    EXPECT_FALSE(redAt(-2 * metre));
+    EXPECT_TRUE(redAt(2 * metre));
+}
+
+}  // namespace
+}  // namespace enginetest
