@@ -12,15 +12,9 @@
 #include "content/procedural/IconSet.h"
 #include "content/procedural/ProceduralTextures.h"
 #include "content/procedural/SoundLibrary.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/audio/AudioSystemHost.h"
 #include "engine/content/ContentError.h"
-#include "engine/render/NullRenderBackend.h"
-#include "engine/render/RenderComponents.h"
-#include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
-#include "engine/ui/UiComponents.h"
 #include "game/GameComponents.h"
 #include "game/core/ProgressionCheck.h"
 
@@ -41,39 +35,42 @@ std::filesystem::path DefaultContentFolder() {
 }
 }  // namespace
 
-Application::Application(Options options) : _options(std::move(options)) {
-    engine::RegisterRenderComponents(_registry);
-    engine::RegisterUiComponents(_registry);
-    engine::RegisterAudioComponents(_registry);
-    content::SoundLibrary::AddTo(_content);
-    game::RegisterGameComponents(_registry);
-    _runtime.SetEditor(_options.editor);
-}
+Application::Application(Options options) : _options(std::move(options)) {}
 
 Application::~Application() {
+    if (!_platform) {
+        return;
+    }
     // Objects go before the services they may still call while being destroyed.
-    _runtime.Scenes().UnloadAll();
-    if (_renderer) {
-        _runtime.RemoveService(*_renderer);
+    GetRuntime().Scenes().UnloadAll();
+    if (_script) {
+        _platform->RemoveInputSource(*_script);
     }
     if (_window) {
-        _runtime.RemoveService(*_window);
+        _platform->RemoveInputSource(*_window);
     }
-    if (_script) {
-        _runtime.RemoveService(*_script);
+    if (_observer) {
+        GetRuntime().RemoveService(*_observer);
     }
-    _runtime.RemoveService(_observer);
-    _runtime.RemoveService(_analytics);
-    _runtime.RemoveService(_input);
+    if (_analytics) {
+        GetRuntime().RemoveService(*_analytics);
+    }
 }
 
 int Application::Run() {
-    if (_options.traceFile && !_runtime.GetTrace().Open(*_options.traceFile)) {
+    if (!_options.validate && !_options.headless) {
+        if (std::optional<int> status = OpenWindow()) {
+            return *status;
+        }
+    }
+    MakePlatform();
+    engine::Runtime& runtime = GetRuntime();
+    if (_options.traceFile && !runtime.GetTrace().Open(*_options.traceFile)) {
         std::fprintf(stderr, "tossfall: --trace: cannot write '%s'\n", _options.traceFile->c_str());
         return ExitBadInput;
     }
     try {
-        _content.Scan(_options.contentDir.value_or(DefaultContentFolder()));
+        _platform->Content().Scan(_options.contentDir.value_or(DefaultContentFolder()));
         if (_options.validate) {
             return Validate();
         }
@@ -86,21 +83,43 @@ int Application::Run() {
     }
 }
 
+std::optional<int> Application::OpenWindow() {
+    _window = std::make_unique<Window>();
+    if (!_window->Open()) {
+        std::fprintf(stderr, "tossfall: no window could be opened: %s\n", _window->Error().c_str());
+        return ExitBadInput;
+    }
+    return std::nullopt;
+}
+
+void Application::MakePlatform() {
+    _platform = std::make_unique<engine::Platform>(_window ? engine::Platform::Output::Window
+                                                           : engine::Platform::Output::Headless);
+    engine::Runtime& runtime = GetRuntime();
+    runtime.SetEditor(_options.editor);
+    game::RegisterGameComponents(_platform->Registry());
+    content::SoundLibrary::AddTo(_platform->Content());
+    content::RegisterProceduralTextures(_platform->GetRenderer().Textures());
+    content::IconSet::AddTo(_platform->Ui().Sprites());
+    _observer = std::make_unique<GameStateObserver>(runtime);
+    _analytics = std::make_unique<engine::LocalAnalyticsService>(runtime);
+}
+
 int Application::Validate() {
-    _content.ValidateAll();
-    game::ProgressionCheck::Run(_content);
+    _platform->Content().ValidateAll();
+    game::ProgressionCheck::Run(_platform->Content());
     std::fprintf(stderr, "tossfall: all content files are sound\n");
     return ExitOk;
 }
 
 std::optional<int> Application::Start() {
-    _runtime.AddService(_input);
+    engine::Runtime& runtime = GetRuntime();
     try {
-        _runtime.OpenStorage(engine::DataDirectory::Resolve(_options.dataDir));
+        runtime.OpenStorage(engine::DataDirectory::Resolve(_options.dataDir));
     } catch (const std::exception& error) {
         return FailWith(ExitBadInput, fmt::format("tossfall: {}", error.what()));
     }
-    if (_options.scene && !_runtime.Scenes().IsKnownScene(*_options.scene)) {
+    if (_options.scene && !runtime.Scenes().IsKnownScene(*_options.scene)) {
         return FailWith(ExitBadInput,
                         fmt::format("tossfall: --scene: there is no scene '{}'", *_options.scene));
     }
@@ -110,72 +129,49 @@ std::optional<int> Application::Start() {
             return FailWith(ExitBadInput, parsed.error);
         }
         _script =
-            std::make_unique<ScriptRunner>(std::move(parsed.script), _observer, _options.headless);
+            std::make_unique<ScriptRunner>(std::move(parsed.script), *_observer, _options.headless);
     }
-    if (!_options.headless) {
-        _window = std::make_unique<Window>();
-        if (!_window->Open()) {
-            return FailWith(ExitBadInput, fmt::format("tossfall: no window could be opened: {}",
-                                                      _window->Error()));
-        }
-        _runtime.AddService(*_window);
+    // Window first, then the script: a script's finger lands on top of what the OS sent.
+    if (_window) {
+        _platform->AddInputSource(*_window);
         if (_script) {
             _script->SetScreenshotTaker(
                 [this](const std::string& file) { return _window->TakeScreenshot(file); });
         }
     }
-    // The 3D scene draws right after the window has set up the frame, before any UI;
-    // headless runs work every frame out the same way and draw nothing.
-    std::unique_ptr<engine::RenderBackend> backend;
-    if (_window) {
-        std::string error;
-        backend = engine::GlRenderBackend::Create(error);
-        if (!backend) {
-            _runtime.GetLog().Error(fmt::format("render: drawing nothing: {}", error));
-        }
-    }
-    if (!backend) {
-        backend = std::make_unique<engine::NullRenderBackend>();
-    }
-    _renderer = std::make_unique<engine::Renderer>(std::move(backend));
-    content::RegisterProceduralTextures(_renderer->Textures());
-    _runtime.AddService(*_renderer);
     if (_script) {
-        _runtime.AddService(*_script);
+        _platform->AddInputSource(*_script);
     }
-    _runtime.AddService(_analytics);
-    _runtime.AddService(_observer);
-    _ui = std::make_unique<engine::UiServices>(_runtime,
-                                               engine::UiServices::MakeBackend(_window != nullptr));
-    content::IconSet::AddTo(_ui->Sprites());
-    // On the permanent scene: it outlives every level and goes last, after their sources.
-    engine::AudioSystemHost::Install(
-        _runtime, _options.headless ? engine::AudioOutput::Null : engine::AudioOutput::Device);
+    runtime.AddService(*_analytics);
+    runtime.AddService(*_observer);
     LoadFirstScene();
     return std::nullopt;
 }
 
 void Application::LoadFirstScene() {
-    engine::SceneManager& scenes = _runtime.Scenes();
+    engine::Runtime& runtime = GetRuntime();
+    engine::SceneManager& scenes = runtime.Scenes();
     if (!_options.scene) {
         // An empty boot scene when the content has none yet.
-        scenes.SetPermanentScene(scenes.LoadSceneImmediately(BootSceneName));
+        scenes.LoadPermanentScene(BootSceneName);
         return;
     }
     // A designer's view of one level: no boot scene, no managers.
     engine::Scene& level = scenes.LoadSceneImmediately(*_options.scene);
     scenes.SetActiveScene(level);
-    if (_runtime.FindWithTag("Player") == nullptr && _content.HasTemplate("Player")) {
-        _content.FindTemplate("Player")->InstantiateInto(level);
+    engine::ContentLibrary& content = _platform->Content();
+    if (runtime.FindWithTag("Player") == nullptr && content.HasTemplate("Player")) {
+        content.FindTemplate("Player")->InstantiateInto(level);
     }
 }
 
 int Application::RunFrames() {
+    engine::Runtime& runtime = GetRuntime();
     while (!ShouldStop()) {
         const float frameSeconds =
-            _window ? _window->WaitForNextFrame(_runtime.GetTime().TargetFrameRate())
+            _window ? _window->WaitForNextFrame(runtime.GetTime().TargetFrameRate())
                     : HeadlessFrameSeconds;
-        _runtime.RunFrame(frameSeconds);
+        runtime.RunFrame(frameSeconds);
         if (_script && _script->Failed()) {
             std::fprintf(stderr, "%s\n", _script->Failure().c_str());
             return ExitScriptFailed;
@@ -185,34 +181,37 @@ int Application::RunFrames() {
 }
 
 bool Application::ShouldStop() const {
-    if (_runtime.QuitRequested() || (_window && _window->CloseRequested())) {
+    const engine::Runtime& runtime = GetRuntime();
+    if (runtime.QuitRequested() || (_window && _window->CloseRequested())) {
         return true;
     }
-    if (_options.maxSeconds && _runtime.GetTime().UnscaledNow() >= *_options.maxSeconds) {
+    if (_options.maxSeconds && runtime.GetTime().UnscaledNow() >= *_options.maxSeconds) {
         return true;
     }
-    if (_options.stopAfterLevels && _observer.LevelsEnded() >= *_options.stopAfterLevels) {
+    if (_options.stopAfterLevels && _observer->LevelsEnded() >= *_options.stopAfterLevels) {
         return true;
     }
     return _script && _script->Finished();
 }
 
 int Application::Finish(int status) {
-    if (!_runtime.QuitRequested()) {
-        _runtime.SendApplicationQuit();
+    engine::Runtime& runtime = GetRuntime();
+    if (!runtime.QuitRequested()) {
+        runtime.SendApplicationQuit();
     }
     // What the game looked like at the end, read before its objects go; their
     // destruction may still write files, and `end` is the last line of the trace.
-    const nlohmann::ordered_json endFields = _observer.EndFields();
-    _runtime.Scenes().UnloadAll();
-    _runtime.GetTrace().Emit("end", endFields);
+    const nlohmann::ordered_json endFields = _observer->EndFields();
+    runtime.Scenes().UnloadAll();
+    runtime.GetTrace().Emit("end", endFields);
     return status;
 }
 
 int Application::FailWith(int status, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
-    _runtime.GetTrace().Emit("error", {{"text", message}});
-    _runtime.GetTrace().Emit("end", _observer.EndFields());
+    engine::Runtime& runtime = GetRuntime();
+    runtime.GetTrace().Emit("error", {{"text", message}});
+    runtime.GetTrace().Emit("end", _observer->EndFields());
     return status;
 }
 

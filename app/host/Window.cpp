@@ -116,6 +116,11 @@ float Window::WaitForNextFrame(int targetFrameRate) {
 }
 
 void Window::PollPlatformEvents(engine::Runtime& runtime) {
+    // The renderer clears and draws into this viewport later in the frame.
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    glViewport(0, 0, width, height);
     engine::Input* input = runtime.Service<engine::Input>();
     if (input == nullptr && !_reportedNoInput) {
         _reportedNoInput = true;
@@ -289,14 +294,6 @@ void Window::ReleaseEverything(engine::Input& input) {
         }
     }
     _heldButtons = 0;
-}
-
-void Window::Render(engine::Runtime& /*runtime*/) {
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(_window, &width, &height);
-    // The renderer, registered after the window, clears and draws into this viewport.
-    glViewport(0, 0, width, height);
 }
 
 void Window::EndFrame(engine::Runtime& /*runtime*/) {

@@ -40,7 +40,6 @@ public:
     float WaitForNextFrame(int targetFrameRate);
 
     void PollPlatformEvents(engine::Runtime& runtime) override;
-    void Render(engine::Runtime& runtime) override;
     void EndFrame(engine::Runtime& runtime) override;
 
     // A PNG of the frame just drawn.

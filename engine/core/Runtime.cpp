@@ -53,6 +53,11 @@ void Runtime::OpenStorage(const std::filesystem::path& dataDirectory) {
     _preferences = std::make_unique<Preferences>(*_files);
 }
 
+void Runtime::AddServiceAfter(FrameService& service, const FrameService& earlier) {
+    auto it = std::find(_services.begin(), _services.end(), &earlier);
+    _services.insert(it == _services.end() ? it : it + 1, &service);
+}
+
 void Runtime::RemoveService(FrameService& service) {
     _services.erase(std::remove(_services.begin(), _services.end(), &service), _services.end());
 }

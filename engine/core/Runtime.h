@@ -62,6 +62,8 @@ public:
     // Services take part in the frame in the order they were added. Their owner adds
     // them and removes them before they go.
     void AddService(FrameService& service) { _services.push_back(&service); }
+    // Right after `earlier` (at the end if it is not registered).
+    void AddServiceAfter(FrameService& service, const FrameService& earlier);
     void RemoveService(FrameService& service);
     // The first registered service of type T (the physics world, the input), or none.
     template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -23,9 +24,12 @@ bool SceneManager::IsKnownScene(std::string_view name) const {
     return _catalogue.find(name) != _catalogue.end();
 }
 
-Scene& SceneManager::BuildScene(std::string_view name) {
+Scene& SceneManager::BuildScene(std::string_view name, bool permanent) {
     _scenes.push_back(std::make_unique<Scene>(_runtime, std::string(name)));
     Scene& scene = *_scenes.back();
+    if (permanent) {
+        _permanent = Handle<Scene>(scene);
+    }
     if (!_active) {
         _active = Handle<Scene>(scene);
     }
@@ -48,8 +52,16 @@ Scene& SceneManager::BuildScene(std::string_view name) {
 }
 
 Scene& SceneManager::LoadSceneImmediately(std::string_view name) {
+    return LoadNow(name, false);
+}
+
+Scene& SceneManager::LoadPermanentScene(std::string_view name) {
+    return LoadNow(name, true);
+}
+
+Scene& SceneManager::LoadNow(std::string_view name, bool permanent) {
     _runtime.GetTrace().Emit("scene", {{"action", "load"}, {"name", name}});
-    Scene& scene = BuildScene(name);
+    Scene& scene = BuildScene(name, permanent);
     _runtime.GetTrace().Emit("scene", {{"action", "loaded"}, {"name", name}});
     return scene;
 }
@@ -130,7 +142,8 @@ void SceneManager::CompleteLoad(AsyncOperation& operation) {
     Scene& scene = BuildScene(operation.SceneName());
     operation._scene = Handle<Scene>(scene);
     _runtime.GetTrace().Emit("scene", {{"action", "loaded"}, {"name", operation.SceneName()}});
-    operation.Complete();
+    GuardedCall(_runtime.GetLog(), "A scene load handler", operation.SceneName(),
+                [&] { operation.Complete(); });
 }
 
 void SceneManager::CompleteUnload(AsyncOperation& operation) {
@@ -143,7 +156,8 @@ void SceneManager::CompleteUnload(AsyncOperation& operation) {
         Remove(*scene);
     }
     SceneUnloaded.Raise(operation.SceneName());
-    operation.Complete();
+    GuardedCall(_runtime.GetLog(), "A scene unload handler", operation.SceneName(),
+                [&] { operation.Complete(); });
 }
 
 void SceneManager::Remove(Scene& scene) {

@@ -30,6 +30,9 @@ public:
 
     // Builds a scene now (the boot scene at start-up, or a level opened on its own).
     Scene& LoadSceneImmediately(std::string_view name);
+    // The same for the scene whose objects live for the whole run; it is the permanent
+    // scene before its first object is made, so keeping one alive leaves it in place.
+    Scene& LoadPermanentScene(std::string_view name);
     // Additive and asynchronous; none when the name is unknown.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     // None when no scene of that name is loaded or loading, or for the permanent scene.
@@ -59,7 +62,8 @@ public:
     void UnloadAll();
 
 private:
-    Scene& BuildScene(std::string_view name);
+    Scene& LoadNow(std::string_view name, bool permanent);
+    Scene& BuildScene(std::string_view name, bool permanent = false);
     void CompleteLoad(AsyncOperation& operation);
     void CompleteUnload(AsyncOperation& operation);
     void Remove(Scene& scene);

@@ -1,0 +1,75 @@
+#include "engine/platform/Platform.h"
+
+#include <fmt/format.h>
+
+#include "engine/anim/AnimationComponents.h"
+#include "engine/anim/AnimatorControllerAsset.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/nav/NavigationComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiComponents.h"
+
+namespace engine {
+
+Platform::Platform(Output output)
+    : _renderer(std::make_unique<Renderer>(MakeRenderBackend(output, _runtime.GetLog()))),
+      _audio(_runtime.GetLog(),
+             output == Output::Window ? AudioOutput::Device : AudioOutput::Null) {
+    RegisterPhysicsComponents(_registry);
+    RegisterNavigationComponents(_registry);
+    RegisterAnimationComponents(_registry);
+    RegisterRenderComponents(_registry);
+    RegisterUiComponents(_registry);
+    RegisterAudioComponents(_registry);
+    _content.RegisterAssetKind<AnimatorController>();
+
+    // Frame order within a step follows the order of registration.
+    _runtime.AddService(_input);
+    _runtime.AddService(_physics);
+    _runtime.AddService(_navigation);
+    _runtime.AddService(*_renderer);
+    // The UI registers its touch handling and its drawing itself: after the 3D scene.
+    _ui = std::make_unique<UiServices>(_runtime, UiServices::MakeBackend(output == Output::Window));
+    _runtime.AddService(_audio);
+}
+
+void Platform::AddInputSource(FrameService& source) {
+    _runtime.AddServiceAfter(source, *_lastInputSource);
+    _lastInputSource = &source;
+}
+
+void Platform::RemoveInputSource(FrameService& source) {
+    _runtime.RemoveService(source);
+    if (_lastInputSource == &source) {
+        _lastInputSource = &_input;
+    }
+}
+
+Platform::~Platform() {
+    // Objects go first: their destruction hooks may still call the services.
+    _runtime.Scenes().UnloadAll();
+    _runtime.RemoveService(_audio);
+    _ui.reset();
+    _runtime.RemoveService(*_renderer);
+    _renderer.reset();
+    _runtime.RemoveService(_navigation);
+    _runtime.RemoveService(_physics);
+    _runtime.RemoveService(_input);
+}
+
+std::unique_ptr<RenderBackend> Platform::MakeRenderBackend(Output output, Log& log) {
+    if (output == Output::Window) {
+        std::string error;
+        if (std::unique_ptr<RenderBackend> backend = GlRenderBackend::Create(error)) {
+            return backend;
+        }
+        log.Error(fmt::format("Renderer: drawing nothing: {}", error));
+    }
+    return std::make_unique<NullRenderBackend>();
+}
+
+}  // namespace engine
