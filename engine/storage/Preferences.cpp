@@ -9,26 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileStore.h"
+#include "engine/storage/JsonInt.h"
 
 namespace engine {
-
-namespace {
-std::optional<int> AsInt(const nlohmann::json& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-            return static_cast<int>(number);
-        }
-    } else if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= std::numeric_limits<int>::min() &&
-            number <= std::numeric_limits<int>::max()) {
-            return static_cast<int>(number);
-        }
-    }
-    return std::nullopt;
-}
-}  // namespace
 
 Preferences::Preferences(FileStore& store) : _store(store) {
     Load();
@@ -79,12 +62,12 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
     if (value == nullptr) {
         return defaultValue;
     }
-    return AsInt(*value).value_or(defaultValue);
+    return JsonInt32(*value).value_or(defaultValue);
 }
 
 void Preferences::SetInt(std::string_view key, int value) {
     const nlohmann::json* current = Find(key);
-    if (current != nullptr && AsInt(*current) == value) {
+    if (current != nullptr && JsonInt32(*current) == value) {
         return;
     }
     _values[std::string(key)] = value;
@@ -93,7 +76,7 @@ void Preferences::SetInt(std::string_view key, int value) {
 
 bool Preferences::HasKey(std::string_view key) const {
     const nlohmann::json* value = Find(key);
-    return value != nullptr && AsInt(*value).has_value();
+    return value != nullptr && JsonInt32(*value).has_value();
 }
 
 void Preferences::DeleteKey(std::string_view key) {

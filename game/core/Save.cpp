@@ -5,27 +5,12 @@
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include "engine/storage/JsonInt.h"
 
 namespace game {
 
 namespace {
 using nlohmann::json;
-
-std::optional<int> AsInt32(const json& value) {
-    if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
-        if (number <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
-            return static_cast<int>(number);
-        }
-    } else if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        if (number >= std::numeric_limits<int>::min() &&
-            number <= std::numeric_limits<int>::max()) {
-            return static_cast<int>(number);
-        }
-    }
-    return std::nullopt;
-}
 
 // Reads one key into `field` when present; false (with `problem` set) on a wrong type.
 bool ReadInt(const json& object, const char* key, int& field, std::string& problem) {
@@ -33,7 +18,7 @@ bool ReadInt(const json& object, const char* key, int& field, std::string& probl
     if (found == object.end()) {
         return true;
     }
-    const std::optional<int> number = AsInt32(*found);
+    const std::optional<int> number = engine::JsonInt32(*found);
     if (!number) {
         problem = fmt::format("'{}' is not a 32-bit whole number", key);
         return false;
@@ -55,7 +40,7 @@ bool ReadIntList(const json& object, const char* key, std::vector<int>& field,
     std::vector<int> numbers;
     numbers.reserve(found->size());
     for (const json& item : *found) {
-        const std::optional<int> number = AsInt32(item);
+        const std::optional<int> number = engine::JsonInt32(item);
         if (!number) {
             problem = fmt::format("'{}' is not a list of 32-bit whole numbers", key);
             return false;
