@@ -1,16 +1,14 @@
 #include "game/GameComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
-#include "game/camera/CameraFollow.h"
+#include "game/camera/CameraComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
-#include "game/cosmetics/DesignManager.h"
-#include "game/player/PlayerController.h"
-#include "game/player/ThrowbableObject.h"
-#include "game/services/AdsManager.h"
-#include "game/services/AnalyticsManager.h"
-#include "game/services/ThirdPartyManager.h"
-#include "game/ui/UIManager.h"
+#include "game/cosmetics/CosmeticsComponents.h"
+#include "game/enemies/EnemyComponents.h"
+#include "game/player/PlayerComponents.h"
+#include "game/services/ServicesComponents.h"
+#include "game/ui/ScreenComponents.h"
 
 namespace game {
 
@@ -26,17 +24,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
         .Field("CameraPrefab", &GameManager::CameraPrefab);
     registry.Register<SaveManager>("SaveManager");
 
-    // Services.
-    registry.Register<ThirdPartyManager>("ThirdPartyManager");
-    registry.Register<AnalyticsManager>("AnalyticsManager");
-    registry.Register<AdsManager>("AdsManager");
+    RegisterServicesComponents(registry);
 
     // Named by the game manager; their own fields come with them.
-    registry.Register<UIManager>("UIManager");
-    registry.Register<DesignManager>("DesignManager");
-    registry.Register<PlayerController>("PlayerController");
-    registry.Register<CameraFollow>("CameraFollow");
-    registry.Register<ThrowbableObject>("ThrowbableObject");
+    RegisterPlayerComponents(registry);
+    RegisterCameraComponents(registry);
+    RegisterCosmeticsComponents(registry);
+    RegisterScreenComponents(registry);
+    RegisterEnemyComponents(registry);
 }
 
 }  // namespace game

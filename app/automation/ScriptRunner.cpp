@@ -7,6 +7,7 @@
 #include "app/automation/GameObserver.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
+#include "engine/services/LocalAdsService.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -126,8 +127,16 @@ void ScriptRunner::Execute(const ScriptLine& line, engine::Runtime& runtime) {
             return;
         }
         case Kind::AdEarn:
-        case Kind::AdClose:
+        case Kind::AdClose: {
+            engine::LocalAdsService* ads = runtime.Service<engine::LocalAdsService>();
+            if (ads == nullptr || !ads->EndShowing(command.kind == Kind::AdEarn)) {
+                Fail(line,
+                     fmt::format("{}: no advert is on screen",
+                                 ScriptCommand::KindName(command.kind)),
+                     runtime);
+            }
             return;
+        }
         case Kind::Pause:
             runtime.SendApplicationPause(true);
             return;

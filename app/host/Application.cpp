@@ -33,6 +33,38 @@ std::filesystem::path DefaultContentFolder() {
     }
     return "content";
 }
+
+// Days 1 to 6 pay coins; a full week earns the bigger prize.
+std::vector<engine::DailyReward> DailyRewards() {
+    return {{"Coins", 100},  {"Coins", 300},  {"Coins", 500}, {"Coins", 1000},
+            {"Coins", 1500}, {"Coins", 2000}, {"Gems", 25}};
+}
+
+engine::LocalAdsService::Fill AdsFill(AdsMode mode) {
+    switch (mode) {
+        case AdsMode::NoFill:
+            return engine::LocalAdsService::Fill::NoFill;
+        case AdsMode::LoadFail:
+            return engine::LocalAdsService::Fill::LoadFail;
+        case AdsMode::ShowFail:
+            return engine::LocalAdsService::Fill::ShowFail;
+        case AdsMode::Fill:
+            break;
+    }
+    return engine::LocalAdsService::Fill::Fill;
+}
+
+engine::LocalAdsService::Ending AdsEnding(AdOutcome outcome) {
+    switch (outcome) {
+        case AdOutcome::Close:
+            return engine::LocalAdsService::Ending::Close;
+        case AdOutcome::Manual:
+            return engine::LocalAdsService::Ending::Manual;
+        case AdOutcome::Earn:
+            break;
+    }
+    return engine::LocalAdsService::Ending::Earn;
+}
 }  // namespace
 
 Application::Application(Options options) : _options(std::move(options)) {}
@@ -54,6 +86,12 @@ Application::~Application() {
     }
     if (_analytics) {
         GetRuntime().RemoveService(*_analytics);
+    }
+    if (_ads) {
+        GetRuntime().RemoveService(*_ads);
+    }
+    if (_calendar) {
+        GetRuntime().RemoveService(*_calendar);
     }
 }
 
@@ -103,6 +141,12 @@ void Application::MakePlatform() {
     content::IconSet::AddTo(_platform->Ui().Sprites());
     _observer = std::make_unique<GameStateObserver>(runtime);
     _analytics = std::make_unique<engine::LocalAnalyticsService>(runtime);
+    _ads = std::make_unique<engine::LocalAdsService>(runtime, AdsFill(_options.ads),
+                                                     AdsEnding(_options.EffectiveAdOutcome()));
+    _calendar = std::make_unique<engine::DailyRewardCalendar>(DailyRewards());
+    if (_options.date) {
+        _calendar->SetToday(std::chrono::sys_days{*_options.date});
+    }
 }
 
 int Application::Validate() {
@@ -143,6 +187,10 @@ std::optional<int> Application::Start() {
         _platform->AddInputSource(*_script);
     }
     runtime.AddService(*_analytics);
+    runtime.AddService(*_ads);
+    // Before the boot scene: the game manager subscribes to its claims when enabled.
+    _calendar->Open(runtime);
+    runtime.AddService(*_calendar);
     runtime.AddService(*_observer);
     LoadFirstScene();
     return std::nullopt;

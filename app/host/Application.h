@@ -7,6 +7,8 @@
 #include "app/automation/GameStateObserver.h"
 #include "app/cli/Options.h"
 #include "engine/platform/Platform.h"
+#include "engine/services/DailyRewardCalendar.h"
+#include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalAnalyticsService.h"
 
 namespace app {
@@ -48,6 +50,8 @@ private:
     std::unique_ptr<engine::Platform> _platform;
     std::unique_ptr<GameStateObserver> _observer;
     std::unique_ptr<engine::LocalAnalyticsService> _analytics;
+    std::unique_ptr<engine::LocalAdsService> _ads;
+    std::unique_ptr<engine::DailyRewardCalendar> _calendar;
     std::unique_ptr<ScriptRunner> _script;
 };
 

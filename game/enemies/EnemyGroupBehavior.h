@@ -1,11 +1,30 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "game/core/GameState.h"
 
 namespace game {
 
-// A group of enemies that wake together. The game manager only keeps a reference to one
-// (GroupBehavior) for the end screen; the group's behaviour comes with the enemies.
-class EnemyGroupBehavior : public engine::Component {};
+class EnemyBehavior;
+
+// Enemies that wake together when the player first enters the group's volume. The group
+// adds its members to the enemy count when a run starts (not when it resumes after a
+// revive) and turns each member's death into the count and 10 coins.
+class EnemyGroupBehavior : public engine::Component {
+public:
+    bool _isRegistered = false;
+    // Never cleared.
+    bool _groupActivated = false;
+    std::vector<engine::Handle<EnemyBehavior>> _enemies;
+
+    void HandleGameStateChange(GameState curState, GameState prevState);
+    void OnEnemyDeath();
+
+    void Start() override;
+    void OnTriggerEnter(engine::GameObject& other) override;
+};
 
 }  // namespace game

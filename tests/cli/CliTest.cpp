@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace {
 
 struct RunResult {
     int exitCode = -1;
-    std::string output;  // standard output and standard error together
+    std::string output;  // standard output: the trace when it goes to "-"
+    std::string errors;  // standard error: the messages and the log
 };
 
 // Runs the real executable with a fresh data directory, as a user would.
@@ -24,8 +26,9 @@ RunResult RunTossfall(const std::string& arguments) {
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() /
         ("tossfall-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++runNumber));
+    const std::string errorFile = dataDir.string() + ".stderr";
     const std::string command = std::string("'") + TOSSFALL_EXECUTABLE + "' --data-dir '" +
-                                dataDir.string() + "' " + arguments + " 2>&1";
+                                dataDir.string() + "' " + arguments + " 2>'" + errorFile + "'";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -37,7 +40,10 @@ RunResult RunTossfall(const std::string& arguments) {
     }
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errors(errorFile);
+    result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(dataDir);
+    std::filesystem::remove(errorFile);
     return result;
 }
 
@@ -99,23 +105,23 @@ TEST(Cli, BadArgumentsExitTwoWithOneLine) {
     for (const Case& c : cases) {
         const RunResult run = RunTossfall(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments;
-        const std::vector<std::string> lines = Lines(run.output);
-        ASSERT_EQ(lines.size(), 1u) << run.output;
+        const std::vector<std::string> lines = Lines(run.errors);
+        ASSERT_EQ(lines.size(), 1u) << run.errors;
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
     }
 }
 
 TEST(Cli, ValidateAcceptsTheShippedContent) {
     const RunResult run = RunTossfall("--validate");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
 TEST(Cli, ValidateNamesFileObjectAndFieldOfAnUnknownField) {
     const RunResult run =
         RunTossfall("--validate --content '" + Fixture("content/unknown-field") + "'");
     EXPECT_EQ(run.exitCode, 2);
-    const std::vector<std::string> lines = Lines(run.output);
-    ASSERT_EQ(lines.size(), 1u) << run.output;
+    const std::vector<std::string> lines = Lines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_NE(lines[0].find("Level1.json"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("'Crate'"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("'colour'"), std::string::npos) << lines[0];
@@ -144,18 +150,18 @@ TEST(Cli, ScriptFailuresExitThree) {
     EXPECT_NE(run.output.find("\"ev\":\"error\""), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("timed out"), std::string::npos);
 
-    const std::string pressesNothing = WriteScript("press", "press PlayButton\n");
+    const std::string pressesNothing = WriteScript("press", "press NoSuchButton\n");
     run = RunTossfall("--headless --script '" + pressesNothing + "'");
-    EXPECT_EQ(run.exitCode, 3) << run.output;
-    EXPECT_NE(run.output.find("PlayButton"), std::string::npos);
+    EXPECT_EQ(run.exitCode, 3) << run.errors;
+    EXPECT_NE(run.errors.find("NoSuchButton"), std::string::npos) << run.errors;
 }
 
 TEST(Cli, MalformedScriptIsRejectedBeforeTheRun) {
     const std::string script = WriteScript("bad", "probe\njump 3\n");
     const RunResult run = RunTossfall("--headless --script '" + script + "'");
     EXPECT_EQ(run.exitCode, 2);
-    const std::vector<std::string> lines = Lines(run.output);
-    ASSERT_EQ(lines.size(), 1u) << run.output;
+    const std::vector<std::string> lines = Lines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_NE(lines[0].find(":2:"), std::string::npos) << lines[0];
 }
 

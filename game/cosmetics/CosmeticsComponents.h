@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// The design manager, for content files.
+void RegisterCosmeticsComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

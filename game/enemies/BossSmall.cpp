@@ -1,0 +1,128 @@
+#include "game/enemies/BossSmall.h"
+
+#include "engine/core/Collision.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+void BossSmall::SetIsDead(bool isDead) {
+    if (_isDead == isDead) {
+        return;
+    }
+    _isDead = isDead;
+    OnEnemyDeath.Raise();
+}
+
+void BossSmall::SetPlayerInRange(bool inRange) {
+    _playerInRange = inRange;
+    if (_isDead) {
+        return;
+    }
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(true);
+    }
+    SetRunning(true);
+}
+
+void BossSmall::Awake() {
+    ThrowbableObject::Awake();
+}
+
+void BossSmall::Start() {
+    Startposition = GetGameObject().Position();
+    EnemyBody::FindParts(GetGameObject(), _navAgent, _animContoller);
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(true);
+    }
+    _player = EnemyBody::FindPlayer(GetRuntime());
+    SetCanPickUp(false);
+}
+
+void BossSmall::Update() {
+    GameManager* gameManager = GameManager::Instance();
+    if (gameManager == nullptr) {
+        return;
+    }
+    engine::NavMeshAgent* agent = _navAgent.Get();
+    if (gameManager->_Revivedpos && agent) {
+        agent->Warp(Startposition);
+    }
+    if (_isDead) {
+        return;
+    }
+    const GameState state = gameManager->CurrentGameState();
+    if (state == GameState::PREEND) {
+        return;
+    }
+    if (state == GameState::ENDGAME) {
+        if (agent) {
+            agent->SetStopped(true);
+        }
+        SetRunning(false);
+        return;
+    }
+    PlayerController* player = _player.Get();
+    if (gameManager->kiiled && player) {
+        // Only acts in a running game; the flag stays for whoever comes next.
+        player->DieBoss(GetGameObject().Position());
+    }
+    agent = _navAgent.Get();
+    if (player && agent && agent->Enabled()) {
+        agent->SetStopped(false);
+        agent->SetDestination(player->GetGameObject().Position());
+    }
+    SetRunning(true);
+}
+
+void BossSmall::OnCollisionEnter(const engine::Collision& collision) {
+    ThrowbableObject::OnCollisionEnter(collision);
+    if (EnemyBody::IsHitByThrownObject(collision)) {
+        OnThrowableContact();
+    }
+}
+
+void BossSmall::OnThrowableContact() {
+    EnemyBody::SpawnEffect(GetRuntime(), coinfx, GetGameObject().Position(),
+                           GetGameObject().Rotation());
+    if (!_isDead) {
+        _isDead = true;
+        OnEnemyDeath.Raise();
+    }
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(false);
+    }
+    SetCanPickUp(true);
+    EnemyBody::LetTumble(_rigidbody.Get());
+    SetRunning(false);
+}
+
+void BossSmall::OnTriggerEnter(engine::GameObject& other) {
+    if (!other.CompareTag("Player")) {
+        return;
+    }
+    if (!_isDead) {
+        if (GameManager* gameManager = GameManager::Instance()) {
+            gameManager->kiiled = true;
+        }
+    }
+    SetRunning(false);
+}
+
+void BossSmall::OnTriggerExit(engine::GameObject& other) {
+    if (other.CompareTag("Player")) {
+        SetRunning(true);
+    }
+}
+
+void BossSmall::SetRunning(bool running) {
+    if (engine::Animator* animator = _animContoller.Get()) {
+        animator->SetBool("isRunning", running);
+    }
+}
+
+}  // namespace game

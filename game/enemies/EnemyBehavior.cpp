@@ -1,0 +1,153 @@
+#include "game/enemies/EnemyBehavior.h"
+
+#include "engine/core/Collision.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/RigidbodyConstraints.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+void EnemyBehavior::SetIsDead(bool isDead) {
+    if (_isDead == isDead) {
+        return;
+    }
+    _isDead = isDead;
+    OnEnemyDeath.Raise();
+}
+
+void EnemyBehavior::SetPlayerInRange(bool inRange) {
+    _playerInRange = inRange;
+    if (_isDead) {
+        return;
+    }
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(true);
+    }
+    SetRunning(true);
+}
+
+void EnemyBehavior::Awake() {
+    ThrowbableObject::Awake();
+}
+
+void EnemyBehavior::Start() {
+    Startposition = GetGameObject().Position();
+    EnemyBody::FindParts(GetGameObject(), _navAgent, _animContoller);
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(true);
+    }
+    _player = EnemyBody::FindPlayer(GetRuntime());
+    SetCanPickUp(false);
+}
+
+void EnemyBehavior::Update() {
+    GameManager* gameManager = GameManager::Instance();
+    if (gameManager == nullptr) {
+        return;
+    }
+    engine::NavMeshAgent* agent = _navAgent.Get();
+    if (gameManager->_Revivedpos && agent) {
+        agent->Warp(Startposition);
+    }
+    if (gameManager->_preEnd) {
+        StopAgent();
+        SetRunning(false);
+        return;
+    }
+    if (_isDead || !_playerInRange) {
+        return;
+    }
+    const GameState state = gameManager->CurrentGameState();
+    if (state == GameState::PREEND) {
+        return;
+    }
+    if (state == GameState::ENDGAME) {
+        StopAgent();
+        SetRunning(false);
+        return;
+    }
+    if (gameManager->kiiled) {
+        PreEnd();
+    }
+    // PreEnd may have taken the agent off with a level change.
+    agent = _navAgent.Get();
+    if (PlayerController* player = _player.Get(); player && agent) {
+        // The hold of a caught player leaves the agent stopped; a resumed run moves again.
+        agent->SetStopped(false);
+        agent->SetDestination(player->GetGameObject().Position());
+    }
+    SetRunning(true);
+}
+
+void EnemyBehavior::PreEnd() {
+    GameManager* gameManager = GameManager::Instance();
+    if (gameManager == nullptr) {
+        return;
+    }
+    gameManager->kiiled = false;
+    gameManager->_preEnd = true;
+    SetRunning(false);
+    gameManager->Pre_end();
+    StopAgent();
+}
+
+void EnemyBehavior::OnCollisionEnter(const engine::Collision& collision) {
+    ThrowbableObject::OnCollisionEnter(collision);
+    if (EnemyBody::IsHitByThrownObject(collision)) {
+        OnThrowableContact();
+    }
+}
+
+void EnemyBehavior::OnThrowableContact() {
+    EnemyBody::SpawnEffect(GetRuntime(), coinfx, GetGameObject().Position(),
+                           GetGameObject().Rotation());
+    if (!_isDead) {
+        _isDead = true;
+        OnEnemyDeath.Raise();
+    }
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(false);
+    }
+    SetCanPickUp(true);
+    EnemyBody::LetTumble(_rigidbody.Get());
+    _playerInRange = false;
+    if (engine::Animator* animator = _animContoller.Get()) {
+        animator->SetTrigger("dead");
+    }
+}
+
+void EnemyBehavior::OnTriggerEnter(engine::GameObject& other) {
+    if (!other.CompareTag("Player")) {
+        return;
+    }
+    if (!_isDead) {
+        if (GameManager* gameManager = GameManager::Instance()) {
+            gameManager->kiiled = true;
+        }
+    }
+    SetRunning(false);
+}
+
+void EnemyBehavior::OnTriggerExit(engine::GameObject& other) {
+    if (other.CompareTag("Player")) {
+        SetRunning(true);
+    }
+}
+
+void EnemyBehavior::SetRunning(bool running) {
+    if (engine::Animator* animator = _animContoller.Get()) {
+        animator->SetBool("isRunning", running);
+    }
+}
+
+void EnemyBehavior::StopAgent() {
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetStopped(true);
+    }
+}
+
+}  // namespace game

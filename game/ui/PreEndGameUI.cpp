@@ -1,0 +1,97 @@
+#include "game/ui/PreEndGameUI.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/OperationTable.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/EnemyGroupBehavior.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+namespace {
+
+constexpr float ReviveSeconds = 5.0f;
+
+void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get()) {
+        o->SetActive(shown);
+    }
+}
+
+// The player's death at a point where the player has one; until then the boss's death,
+// which also ends the level as failed.
+template <class Player>
+void KillAt(Player& player, const glm::vec3& position) {
+    if constexpr (requires { player.Die(position); }) {
+        player.Die(position);
+    } else {
+        player.DieBoss(position);
+    }
+}
+
+}  // namespace
+
+void PreEndGameUI::DeclareOperations(engine::OperationTable& operations) {
+    operations.Add("RewardInter_button", *this, &PreEndGameUI::RewardInter_button);
+}
+
+void PreEndGameUI::Awake() {
+    if (!instance) {
+        instance = engine::Handle<PreEndGameUI>(*this);
+    }
+}
+
+void PreEndGameUI::Start() {
+    Show(RewardedIntertials, false);
+    GameManager* game = GameManager::Instance();
+    _player = engine::Handle<PlayerController>(
+        game != nullptr ? game->Player() : GetRuntime().FindComponent<PlayerController>());
+    _enemygroupBehavior = engine::Handle<EnemyGroupBehavior>(
+        game != nullptr ? game->GroupBehavior() : GetRuntime().FindComponent<EnemyGroupBehavior>());
+}
+
+void PreEndGameUI::Update() {
+    TimerText();
+    if (playerDead) {
+        if (PlayerController* player = _player.Get()) {
+            KillAt(*player, player->GetGameObject().Position());
+        }
+    }
+}
+
+void PreEndGameUI::TimerText() {
+    engine::Text* timer = _timerText.Get();
+    GameManager* game = GameManager::Instance();
+    if (timer == nullptr || game == nullptr) {
+        return;
+    }
+    // Fixed point without decimals rounds: 4.6 s reads 5.
+    const std::string text = fmt::format("{:.0f}", game->countDown);
+    if (timer->GetText() != text) {
+        timer->SetText(text);
+    }
+}
+
+void PreEndGameUI::RewardPannel() {
+    Show(RewardedIntertials, true);
+    if (GameManager* game = GameManager::Instance()) {
+        game->Startcount = true;
+    }
+}
+
+void PreEndGameUI::RewardInter_button() {
+    playerDead = true;
+    Show(RewardedIntertials, false);
+    if (GameManager* game = GameManager::Instance()) {
+        game->Startcount = false;
+        game->countDown = ReviveSeconds;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,231 @@
+#include "tests/game/ui/PlatformGame.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "content/procedural/SoundLibrary.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameComponents.h"
+#include "game/camera/CameraFollow.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveManager.h"
+#include "game/cosmetics/DesignManager.h"
+
+namespace gametest {
+
+namespace {
+using nlohmann::json;
+
+json Manager(const std::string& name, const std::string& type) {
+    return {{"name", name}, {"components", json::array({{{"type", type}}})}};
+}
+
+json DesignFields(const json& overrides) {
+    json fields = {
+        {"type", "DesignManager"},
+        {"_playerTextures", {"skin_hero", "skin_tiger", "skin_zebra", "skin_polka", "skin_camo"}},
+        {"_enemyTextures", {"skin_lava", "skin_ninja", "skin_robot", "skin_slime"}},
+        {"_celebrationAnimations", {"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7"}},
+        {"_dummyMaterial", {{"material", "Dummy"}}},
+        {"_playerMaterial", {{"material", "Player"}}},
+        {"_enemyMaterial", {{"material", "Enemy"}}},
+        {"_skyboxMaterial", {{"material", "Sky"}}},
+        {"horizonColors", {"#0000FF", "#00FF00", "#FF0000"}},
+        {"bottomColors", {"#000080", "#008000", "#800000"}}};
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+        fields[it.key()] = it.value();
+    }
+    return fields;
+}
+}  // namespace
+
+PlatformGame::PlatformGame(const std::filesystem::path& dataDirectory, nlohmann::json design) {
+    engine::Runtime& runtime = _platform.GetRuntime();
+    runtime.GetLog().SetEchoToStandardError(false);
+    runtime.GetLog().AddListener([this](std::string_view line) { log.emplace_back(line); });
+    runtime.OpenStorage(dataDirectory);
+    _platform.AddInputSource(_input);
+    game::RegisterGameComponents(_platform.Registry());
+    engine::ContentLibrary& content = _platform.Content();
+    content::SoundLibrary::AddTo(content);
+
+    for (const char* material : {"Dummy", "Player", "Enemy"}) {
+        content.AddAsset("materials", material, {{"color", "#FFFFFF"}, {"texture", "skin_hero"}});
+    }
+    content.AddAsset("materials", "Sky",
+                     {{"colors", {{"_SkyColor2", "#FFFFFF"}, {"_SkyColor3", "#FFFFFF"}}}});
+
+    content.AddTemplate("SaveManager", Manager("SaveManager", "SaveManager"));
+    content.AddTemplate(
+        "DesignManager",
+        {{"name", "DesignManager"},
+         {"components",
+          json::array(
+              {{{"type", "AudioSource"}, {"clip", {{"clip", "CoinChime"}}}, {"playOnAwake", false}},
+               DesignFields(design)})}});
+    content.AddTemplate("Player", Manager("Player", "PlayerController"));
+    // The shipped screens, so that the tests press the buttons a player sees.
+    std::ifstream screens(std::filesystem::path(TOSSFALL_CONTENT_DIR) / "templates" /
+                          "UIManager.json");
+    content.AddTemplate("UIManager", json::parse(screens));
+    content.AddTemplate("Camera",
+                        {{"name", "Camera"},
+                         {"components", json::array({{{"type", "Camera"}, {"fieldOfView", 100}},
+                                                     {{"type", "ZoomInZoomOut"}},
+                                                     {{"type", "CameraFollow"},
+                                                      {"_nOffset", {0, 12, -8}},
+                                                      {"_nRotation", {40, 0, 0}},
+                                                      {"_cOffset", {0, 2, 4}},
+                                                      {"_cRotation", {15, 180, 0}},
+                                                      {"_cameraTweenDuration", 1}}})}});
+    content.AddScene(
+        "_boot",
+        {{"objects",
+          json::array(
+              {{{"name", "GameManager"},
+                {"components",
+                 json::array({{{"type", "GameManager"},
+                               {"totalLevels", 20},
+                               {"SystemPrefabs", json::array({{{"template", "SaveManager"}},
+                                                              {{"template", "DesignManager"}}})},
+                               {"PlayerPrefab", {{"template", "Player"}}},
+                               {"CameraPrefab", {{"template", "Camera"}}}}})}},
+               {{"template", "UIManager"}},
+               Manager("ThirdPartyManager", "ThirdPartyManager"),
+               Manager("AnalyticsManager", "AnalyticsManager"),
+               Manager("AdsManager", "AdsManager")})}});
+    for (int level = 1; level <= 20; ++level) {
+        content.AddScene(
+            "Level" + std::to_string(level),
+            {{"objects", json::array({{{"name", "Ground"}, {"scale", {20, 1, 40}}}})}});
+    }
+    content.AddScene("Level101",
+                     {{"objects", json::array({{{"name", "Ground"}, {"scale", {20, 1, 40}}}})}});
+}
+
+PlatformGame::~PlatformGame() {
+    Runtime().Scenes().UnloadAll();
+    _platform.RemoveInputSource(_input);
+}
+
+void PlatformGame::Boot() {
+    engine::SceneManager& scenes = Runtime().Scenes();
+    scenes.SetPermanentScene(scenes.LoadSceneImmediately("_boot"));
+    if (!RunUntilState(game::GameState::MAINMENU)) {
+        throw std::runtime_error("the game did not reach the main menu");
+    }
+}
+
+void PlatformGame::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        Runtime().RunFrame(1.0f / 60.0f);
+    }
+}
+
+bool PlatformGame::RunUntilState(game::GameState state, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Runtime().RunFrame(1.0f / 60.0f);
+        if (game::GameManager* manager = game::GameManager::Instance();
+            manager != nullptr && manager->CurrentGameState() == state) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void PlatformGame::PlayLevel(int index) {
+    Game().LoadNextLevel(true, index);
+    if (!RunUntilState(game::GameState::RUNGAME)) {
+        throw std::runtime_error("level " + std::to_string(index) + " did not start");
+    }
+}
+
+game::GameManager& PlatformGame::Game() {
+    game::GameManager* manager = game::GameManager::Instance();
+    if (manager == nullptr) {
+        throw std::runtime_error("there is no game manager");
+    }
+    return *manager;
+}
+
+game::SaveManager& PlatformGame::Saves() {
+    game::SaveManager* saves = game::SaveManager::Instance();
+    if (saves == nullptr) {
+        throw std::runtime_error("there is no save manager");
+    }
+    return *saves;
+}
+
+game::DesignManager& PlatformGame::Design() {
+    game::DesignManager* design = game::DesignManager::Instance();
+    if (design == nullptr) {
+        throw std::runtime_error("there is no design manager");
+    }
+    return *design;
+}
+
+int PlatformGame::LogLinesWith(const std::string& text) const {
+    int count = 0;
+    for (const std::string& line : log) {
+        count += line.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+namespace {
+// Hidden screens count too: a test looks at what is hidden as well as what is shown.
+engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
+    if (root.Name() == name) {
+        return &root;
+    }
+    for (engine::GameObject* child : root.Children()) {
+        if (engine::GameObject* found = FindBelow(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+engine::GameObject& PlatformGame::Object(const std::string& name) {
+    engine::GameObject* object = Runtime().FindByName(name);
+    if (object == nullptr) {
+        if (engine::GameObject* screens = Runtime().FindByName("UIManager")) {
+            object = FindBelow(*screens, name);
+        }
+    }
+    if (object == nullptr) {
+        throw std::runtime_error("there is no object " + name);
+    }
+    return *object;
+}
+
+void PlatformGame::Press(const std::string& name) {
+    auto* button = Object(name).GetComponent<engine::Button>();
+    if (button == nullptr || !button->interactable || !Object(name).ActiveInHierarchy()) {
+        throw std::runtime_error(name + " cannot be pressed");
+    }
+    button->Click();
+}
+
+std::string PlatformGame::TextOf(const std::string& name) {
+    auto* text = Object(name).GetComponent<engine::Text>();
+    if (text == nullptr) {
+        throw std::runtime_error(name + " has no text");
+    }
+    return text->GetText();
+}
+
+game::CameraFollow& PlatformGame::Rig() {
+    game::CameraFollow* rig = Game().Camera();
+    if (rig == nullptr) {
+        throw std::runtime_error("there is no camera rig");
+    }
+    return *rig;
+}
+
+}  // namespace gametest

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveManager.h"
+#include "game/cosmetics/DesignManager.h"
+#include "game/player/PlayerController.h"
+#include "game/ui/PreEndGameUI.h"
+#include "game/ui/RunGame.h"
+#include "game/ui/TutorialUI.h"
+#include "game/ui/UIManager.h"
+#include "tests/game/TempDirectory.h"
+#include "tests/game/ui/PlatformGame.h"
+
+namespace gametest {
+namespace {
+
+using game::GameState;
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.Boot();
+        game.RunSeconds(2.1f);
+    }
+    void Enter(GameState state) {
+        game.Game()._nextGameState = state;
+        game.Game().UpdateState();
+    }
+    bool Shown(const std::string& name) { return game.Object(name).ActiveInHierarchy(); }
+    engine::Image& Image(const std::string& name) {
+        return *game.Object(name).GetComponent<engine::Image>();
+    }
+    bool Interactable(const std::string& name) {
+        return game.Object(name).GetComponent<engine::Button>()->interactable;
+    }
+
+    TempDirectory data;
+    PlatformGame game{data.Path()};
+};
+
+TEST_F(ScreensTest, TutorialRunIsLabelledTutorialWithoutTheEnemyBar) {
+    game.PlayLevel(1);
+    EXPECT_EQ(game.TextOf("RunLevelText"), "Tutorial");
+    EXPECT_FALSE(Shown("EnemyBar"));
+    EXPECT_TRUE(Shown("TutorialCanvas"));
+    EXPECT_TRUE(Shown("TutorialMove"));
+    EXPECT_TRUE(Shown("TutorialHand"));
+}
+
+TEST_F(ScreensTest, RunLabelCountsCompletedLevelsWhileTheMenuNamesTheNextOne) {
+    game.PlayLevel(1);
+    game.Game().EndGame(true);
+    game.Press("EndHomeButton");
+    ASSERT_TRUE(game.RunUntilState(GameState::MAINMENU));
+    EXPECT_EQ(game.TextOf("MenuLevelText"), "LEVEL 2");
+    game.Press("PlayButton");
+    EXPECT_EQ(game.TextOf("RunLevelText"), "LEVEL 1");
+    EXPECT_EQ(game.TextOf("RunEnemyPercentText"), "0%");
+}
+
+TEST_F(ScreensTest, BossLevelsHideTheEnemyBar) {
+    for (const auto& [level, shown] :
+         {std::pair{9, false}, std::pair{17, false}, std::pair{4, true}}) {
+        game.PlayLevel(level);
+        EXPECT_EQ(Shown("EnemyBar"), shown) << "level " << level;
+        EXPECT_EQ(Image("EnemyBarFill").Enabled(), shown) << "level " << level;
+    }
+}
+
+TEST_F(ScreensTest, EnemyBarShowsThePercentage) {
+    game.PlayLevel(2);
+    game::UIManager::Instance()->UpdateEnemyBar(33);
+    EXPECT_EQ(game.TextOf("RunEnemyPercentText"), "33%");
+    EXPECT_FLOAT_EQ(Image("EnemyBarFill").fillAmount, 0.33f);
+    game::UIManager::Instance()->UpdateEnemyBar(0);
+    EXPECT_EQ(game.TextOf("RunEnemyPercentText"), "0%");
+    EXPECT_FLOAT_EQ(Image("EnemyBarFill").fillAmount, 0.0f);
+}
+
+TEST_F(ScreensTest, TutorialStepsHideTheMoveHintThenStopTheGameUntilNext) {
+    game.PlayLevel(1);
+    game::TutorialUI& tutorial = *game::TutorialUI::instance.Get();
+    tutorial.UI();
+    EXPECT_FALSE(Shown("TutorialMove"));
+    EXPECT_FALSE(Shown("TutorialHand"));
+    EXPECT_FALSE(Shown("TutorialPath"));
+    tutorial.UI();
+    EXPECT_FLOAT_EQ(game.Runtime().GetTime().TimeScale(), 0.0f);
+    EXPECT_TRUE(Shown("TutorialKillEnemy"));
+    game.Press("TutorialNextButton");
+    EXPECT_FLOAT_EQ(game.Runtime().GetTime().TimeScale(), 1.0f);
+}
+
+TEST_F(ScreensTest, EndScreenShowsTheResult) {
+    struct Case {
+        int level;
+        bool won;
+        const char* result;
+        const char* sprite;
+        bool reward;
+    };
+    const Case cases[] = {
+        {2, true, "PASSED", "Next", false},
+        {3, true, "PASSED", "Next", true},
+        {4, true, "PASSED", "Next", false},
+        {3, false, "FAILED", "Retry", false},
+    };
+    for (const Case& c : cases) {
+        game.PlayLevel(c.level);
+        game.Game().EndGame(c.won);
+        EXPECT_EQ(game.TextOf("EndResultText"), c.result) << "level " << c.level;
+        EXPECT_EQ(Image("EndNextIcon").sprite.name, c.sprite);
+        EXPECT_EQ(game.TextOf("EndCoinText"), std::to_string(game.Game().coins));
+        EXPECT_EQ(Shown("RewardPanel"), c.reward) << "level " << c.level;
+        if (c.reward) {
+            game.Press("RewardCloseButton");
+            EXPECT_FALSE(Shown("RewardPanel"));
+        }
+    }
+}
+
+TEST_F(ScreensTest, NoLevelRewardOnceEverythingIsUnlocked) {
+    game::DesignManager& design = game.Design();
+    design._remainingPlayerTextures.clear();
+    design._remainingEnemyTextures.clear();
+    design._remainingCelebrations.clear();
+    game.PlayLevel(6);
+    game.Game().EndGame(true);
+    EXPECT_EQ(game.TextOf("EndResultText"), "PASSED");
+    EXPECT_FALSE(Shown("RewardPanel"));
+}
+
+TEST_F(ScreensTest, EndButtonsLockAfterAPressUntilTheNextFill) {
+    for (const char* pressed : {"EndNextButton", "EndHomeButton"}) {
+        game.PlayLevel(2);
+        game.Game().EndGame(false);
+        EXPECT_TRUE(Interactable("EndNextButton"));
+        EXPECT_FALSE(Shown("EndNextBusy"));
+        game.Press(pressed);
+        EXPECT_FALSE(Interactable("EndNextButton")) << pressed;
+        EXPECT_FALSE(Interactable("EndHomeButton")) << pressed;
+        EXPECT_TRUE(Shown("EndNextBusy"));
+        EXPECT_TRUE(Shown("EndHomeBusy"));
+        game.RunFrames(30);
+    }
+}
+
+TEST_F(ScreensTest, ReviveOfferCountsDownAndADeclineResetsTheCountdown) {
+    game.PlayLevel(2);
+    Enter(GameState::PREEND);
+    game.RunFrames(1);
+    EXPECT_TRUE(Shown("RevivePanel"));
+    EXPECT_EQ(game.TextOf("ReviveTimerText"), "5");
+    EXPECT_TRUE(game.Game().Startcount);
+    game.RunSeconds(1.2f);
+    EXPECT_EQ(game.TextOf("ReviveTimerText"), "4");  // 3.8 s left rounds to 4
+
+    game.Press("ReviveDeclineButton");
+    EXPECT_TRUE(game::PreEndGameUI::instance.Get()->playerDead);
+    EXPECT_FALSE(Shown("RevivePanel"));
+    EXPECT_FALSE(game.Game().Startcount);
+    EXPECT_FLOAT_EQ(game.Game().countDown, 5.0f);
+    // The screen asks every frame; the player dies once, on the next one.
+    game.RunFrames(1);
+    EXPECT_TRUE(game.Game().Player()->IsDead());
+    EXPECT_EQ(game.Game().CurrentGameState(), GameState::ENDGAME);
+    game.RunFrames(5);
+    EXPECT_EQ(game.Game().CurrentGameState(), GameState::ENDGAME);
+
+    // Home clears the decline, so the next offer is a normal one.
+    game.Press("EndHomeButton");
+    EXPECT_FALSE(game::PreEndGameUI::instance.Get()->playerDead);
+}
+
+TEST_F(ScreensTest, SoundButtonTogglesTheIconAndTheAudioPause) {
+    engine::AudioSystem& audio = game.GetPlatform().Audio();
+    const bool paused = audio.IsPaused();
+    game.Press("SoundButton");
+    EXPECT_EQ(Image("SoundButtonIcon").sprite.name, "SoundOff");
+    EXPECT_NE(audio.IsPaused(), paused);
+    game.Press("SoundButton");
+    EXPECT_EQ(Image("SoundButtonIcon").sprite.name, "SoundOn");
+    EXPECT_EQ(audio.IsPaused(), paused);
+}
+
+}  // namespace
+}  // namespace gametest

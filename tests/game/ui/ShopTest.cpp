@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "game/core/GameManager.h"
+#include "game/cosmetics/DesignManager.h"
+#include "game/ui/MainMenu.h"
+#include "tests/game/TempDirectory.h"
+#include "tests/game/ui/PlatformGame.h"
+
+namespace gametest {
+namespace {
+
+using nlohmann::json;
+
+bool Contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// Enough items for every priced row: 20 player skins, 11 enemy skins, 10 celebrations.
+json FullCatalogue() {
+    std::vector<std::string> players(20, "skin_hero");
+    std::vector<std::string> enemies(11, "skin_lava");
+    std::vector<std::string> celebrations(10, "C");
+    return {{"_playerTextures", players},
+            {"_enemyTextures", enemies},
+            {"_celebrationAnimations", celebrations}};
+}
+
+class ShopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.Boot();
+        game.RunSeconds(2.1f);
+    }
+
+    game::DesignManager& Design() { return game.Design(); }
+    int& Coins() { return game.Game().coins; }
+    std::string Price() { return game.TextOf("ShopPriceText"); }
+
+    // Opens page `code` and steps to item `index` from the applied item 0.
+    void Preview(int code, int index) {
+        game.Press("ShopButton");
+        const char* pages[] = {"", "ShopPlayerSkinsButton", "ShopEnemySkinsButton",
+                               "ShopCelebrationsButton"};
+        game.Press(pages[code]);
+        for (int i = 0; i < index; ++i) {
+            game.Press("ShopNextButton");
+        }
+    }
+
+    TempDirectory data;
+    PlatformGame game{data.Path(), FullCatalogue()};
+};
+
+TEST_F(ShopTest, BuyingAPlayerSkinChargesUnlocksNextFrameAndAppliesOnSecondSelect) {
+    Preview(1, 0);
+    EXPECT_EQ(Price(), "SELECTED");
+    EXPECT_FALSE(game.Object("ShopAdImage").ActiveSelf());
+
+    game.Press("ShopNextButton");
+    EXPECT_EQ(Price(), "1000");
+    EXPECT_TRUE(game.Object("ShopAdImage").ActiveSelf());
+
+    Coins() = 999;
+    game.Press("ShopSelectButton");
+    game.RunFrames(1);
+    EXPECT_EQ(Coins(), 999);
+    EXPECT_FALSE(Contains(Design()._unlockedPlayerTextures, 1));
+
+    Coins() = 1500;
+    auto* chime = Design().GetGameObject().GetComponent<engine::AudioSource>();
+    game.Press("ShopSelectButton");
+    EXPECT_EQ(Coins(), 500);
+    EXPECT_EQ(game.Runtime().Prefs().GetInt("Coin", 0), 500);
+    EXPECT_FALSE(Contains(Design()._unlockedPlayerTextures, 1));
+    game.RunFrames(1);
+    EXPECT_TRUE(Contains(Design()._unlockedPlayerTextures, 1));
+    EXPECT_TRUE(chime->IsPlaying());
+    EXPECT_EQ(Price(), "PURCHASED");
+
+    game.Press("ShopSelectButton");
+    EXPECT_EQ(Price(), "SELECTED");
+    EXPECT_EQ(Design()._selectedPlayerTexture, 1);
+    EXPECT_EQ(Coins(), 500);
+}
+
+TEST_F(ShopTest, PricesComeFromTheTableByItemIndex) {
+    struct Case {
+        int page;
+        int index;
+        int coins;
+        int left;
+    };
+    const Case cases[] = {
+        {1, 12, 60000, 10000}, {1, 19, 150000, 0},  {1, 8, 25000, 5000},
+        {2, 8, 25000, 5000},   {2, 9, 30000, 5000}, {1, 3, 3999, 3999},
+    };
+    for (const Case& c : cases) {
+        Preview(c.page, c.index);
+        Coins() = c.coins;
+        game.Press("ShopSelectButton");
+        EXPECT_EQ(Coins(), c.left) << "page " << c.page << " item " << c.index;
+        game.RunFrames(1);
+        game.Press("ShopCloseButton");
+    }
+}
+
+TEST_F(ShopTest, OwnedItemsAreAppliedWithoutCharge) {
+    Design()._unlockedPlayerTextures.push_back(12);
+    Preview(1, 12);
+    EXPECT_EQ(Price(), "PURCHASED");
+    Coins() = 60000;
+    game.Press("ShopSelectButton");
+    EXPECT_EQ(Coins(), 60000);
+    EXPECT_EQ(Price(), "SELECTED");
+    EXPECT_EQ(Design()._selectedPlayerTexture, 12);
+}
+
+TEST_F(ShopTest, LockedCelebrationCostsCoinsAndARewardedVideo) {
+    Coins() = 5000;
+    Preview(3, 2);
+    EXPECT_EQ(Price(), "2000");
+    game.Press("ShopSelectButton");
+    EXPECT_EQ(Coins(), 3000);
+    EXPECT_EQ(Design().requestedUnlockID, 2);
+    EXPECT_FALSE(Contains(Design()._unlockedCelebrations, 2));
+    // What the services facade does once the video has been watched.
+    Design().UnlockAnimation();
+    EXPECT_TRUE(Contains(Design()._unlockedCelebrations, 2));
+    EXPECT_EQ(Price(), "PURCHASED");
+}
+
+TEST_F(ShopTest, ItemsWithoutAPriceReadFreeAndCannotBeBought) {
+    for (const auto& [page, index] : {std::pair{3, 9}, std::pair{2, 10}}) {
+        Preview(page, index);
+        EXPECT_EQ(Price(), "FREE");
+        EXPECT_TRUE(game.Object("ShopAdImage").ActiveSelf());
+        Coins() = 100000;
+        game.Press("ShopSelectButton");
+        game.RunFrames(1);
+        EXPECT_EQ(Coins(), 100000);
+        game.Press("ShopCloseButton");
+    }
+}
+
+TEST_F(ShopTest, AnotherFamilysPreviewCanMatchACheaperRow) {
+    Design()._unlockedPlayerTextures.push_back(2);
+    Design().ChangeSkin(true, 2);
+    game.Press("ShopButton");
+    game.Press("ShopCelebrationsButton");
+    for (int i = 0; i < 5; ++i) {
+        game.Press("ShopNextButton");
+    }
+    EXPECT_EQ(Design()._shopSelectedPlayerTextureId, 2);
+    EXPECT_EQ(Price(), "10000");
+    Coins() = 12000;
+    game.Press("ShopSelectButton");
+    EXPECT_EQ(Coins(), 10000);
+    EXPECT_EQ(Design().requestedUnlockID, 5);
+}
+
+TEST_F(ShopTest, LeavingTheShopClearsEveryPreview) {
+    Preview(1, 3);
+    game.Press("ShopHomeButton");
+    EXPECT_TRUE(game.Object("ShopHomePage").ActiveSelf());
+    EXPECT_FALSE(game.Object("ShopMainPage").ActiveSelf());
+    game.Press("ShopCloseButton");
+    EXPECT_FALSE(game.Object("ShopCanvas").GetComponent<engine::Canvas>()->Enabled());
+    EXPECT_EQ(Design()._shopSelectedPlayerTextureId, 0);
+    EXPECT_EQ(Design()._shopSelectedEnemyTextureId, 0);
+    EXPECT_EQ(Design()._shopSelectedCelebrationId, 0);
+}
+
+}  // namespace
+}  // namespace gametest
