@@ -9,6 +9,9 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
+#include "game/enemies/Boss.h"
+#include "game/enemies/BossSmall.h"
+#include "game/enemies/EnemyBehavior.h"
 #include "game/player/PlayerController.h"
 
 namespace app {
@@ -92,9 +95,29 @@ nlohmann::ordered_json GameStateObserver::PlayerField() const {
     const glm::vec3 position = object.Position();
     return {{"pos", {Rounded(position.x), Rounded(position.y), Rounded(position.z)}},
             {"yaw", Rounded(object.EulerAngles().y)},
-            // Known once the player carries and dies.
-            {"carrying", nullptr},
-            {"dead", nullptr}};
+            {"carrying", player->IsCarrying()},
+            {"dead", player->IsDead()}};
+}
+
+nlohmann::ordered_json GameStateObserver::EnemiesField() const {
+    // Ordinary enemies and the boss's minions alike, hidden ones (minions before the
+    // boss falls) left out.
+    int alive = 0;
+    int dead = 0;
+    auto count = [&](bool isDead) { ++(isDead ? dead : alive); };
+    for (const game::EnemyBehavior* enemy : _runtime.FindComponents<game::EnemyBehavior>()) {
+        count(enemy->IsDead());
+    }
+    for (const game::BossSmall* minion : _runtime.FindComponents<game::BossSmall>()) {
+        count(minion->IsDead());
+    }
+    return {{"alive", alive}, {"dead", dead}};
+}
+
+nlohmann::ordered_json GameStateObserver::BossField() const {
+    const game::Boss* boss = _runtime.FindComponent<game::Boss>(true);
+    return boss ? nlohmann::ordered_json{{"health", boss->health}}
+                : nlohmann::ordered_json(nullptr);
 }
 
 nlohmann::ordered_json GameStateObserver::Probe() const {
@@ -104,9 +127,8 @@ nlohmann::ordered_json GameStateObserver::Probe() const {
     const game::GameManager* gameManager = game::GameManager::Instance();
     probe["coins"] = gameManager ? nlohmann::ordered_json(gameManager->coins) : nullptr;
     probe["player"] = PlayerField();
-    // Known once there are enemies and bosses.
-    probe["enemies"] = nullptr;
-    probe["boss"] = nullptr;
+    probe["enemies"] = EnemiesField();
+    probe["boss"] = BossField();
     return probe;
 }
 

@@ -49,6 +49,8 @@ private:
     void WatchGameManager();
     nlohmann::ordered_json LevelField() const;
     nlohmann::ordered_json PlayerField() const;
+    nlohmann::ordered_json EnemiesField() const;
+    nlohmann::ordered_json BossField() const;
 
     engine::Runtime& _runtime;
     // Our subscriptions end with us.

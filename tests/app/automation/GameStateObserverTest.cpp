@@ -147,7 +147,10 @@ TEST_F(GameStateObserverTest, ProbeAndEndReadTheGame) {
     EXPECT_EQ(probe["coins"], 42);
     EXPECT_EQ(probe["player"]["pos"], json({1.0, 0.0, -2.5}));
     EXPECT_EQ(probe["player"]["yaw"], 90.0);
-    EXPECT_EQ(probe["enemies"], nullptr);
+    EXPECT_EQ(probe["player"]["carrying"], false);
+    EXPECT_EQ(probe["player"]["dead"], false);
+    // The test level has no enemies and no boss.
+    EXPECT_EQ(probe["enemies"], (json{{"alive", 0}, {"dead", 0}}));
     EXPECT_EQ(probe["boss"], nullptr);
     EXPECT_EQ(json(_observer.EndFields()),
               (json{{"state", "MAINMENU"}, {"coins", 42}, {"level", "Level1"}}));
