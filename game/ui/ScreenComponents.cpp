@@ -15,6 +15,7 @@
 #include "game/ui/Sound.h"
 #include "game/ui/TutorialUI.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WaitUIscript.h"
 
 namespace game {
 
@@ -77,6 +78,8 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
         .Field("_homeText", &EndGame::_homeText)
         .Field("AdRewardPanel", &EndGame::AdRewardPanel)
         .Field("WinSound", &EndGame::WinSound);
+    registry.Register<WaitUIscript>("WaitUIscript")
+        .Field("Cancel_button", &WaitUIscript::Cancel_button);
     registry.Register<Sound>("Sound")
         .Field("SoundON", &Sound::SoundON)
         .Field("SoundOFF", &Sound::SoundOFF)

@@ -15,6 +15,7 @@
 #include "game/ui/RunGame.h"
 #include "game/ui/TutorialUI.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WaitUIscript.h"
 #include "tests/game/TempDirectory.h"
 #include "tests/game/ui/PlatformGame.h"
 
@@ -188,6 +189,20 @@ TEST_F(ScreensTest, SoundButtonTogglesTheIconAndTheAudioPause) {
     game.Press("SoundButton");
     EXPECT_EQ(Image("SoundButtonIcon").sprite.name, "SoundOn");
     EXPECT_EQ(audio.IsPaused(), paused);
+}
+
+TEST_F(ScreensTest, WaitOverlayOffersCancelAfterTwoSeconds) {
+    engine::GameObject& overlay = game.Runtime().CreateObject("WaitOverlay");
+    engine::GameObject& cancel = game.Runtime().CreateObject("WaitCancel");
+    cancel.SetParent(&overlay);
+    overlay.AddComponent<game::WaitUIscript>().Cancel_button =
+        engine::Handle<engine::GameObject>(cancel);
+    game.RunFrames(1);
+    EXPECT_FALSE(cancel.ActiveSelf());
+    game.RunSeconds(1.9f);
+    EXPECT_FALSE(cancel.ActiveSelf());
+    game.RunSeconds(0.2f);
+    EXPECT_TRUE(cancel.ActiveSelf());
 }
 
 }  // namespace
