@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/DailyRewardCalendar.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/OperationTable.h"
 #include "engine/ui/Text.h"
@@ -49,6 +50,7 @@ int MainMenu::PriceOf(int itemIndex) {
 void MainMenu::DeclareOperations(engine::OperationTable& operations) {
     operations.Add("StartGame", *this, &MainMenu::StartGame);
     operations.Add("OpenShop", *this, &MainMenu::OpenShop);
+    operations.Add("OpenDailyRewards", *this, &MainMenu::OpenDailyRewards);
     operations.Add("OpenMainPanel", *this, &MainMenu::OpenMainPanel);
     operations.Add("ChangeDummyProperty", *this, &MainMenu::ChangeDummyProperty);
     operations.Add("SelectProperty", *this, &MainMenu::SelectProperty);
@@ -94,6 +96,14 @@ void MainMenu::StartGame() {
     }
     if (engine::AudioSource* music = _mainMenuMusic.Get()) {
         music->Stop();
+    }
+}
+
+void MainMenu::OpenDailyRewards() {
+    // The calendar is a platform service with its own screen.
+    if (engine::DailyRewardCalendar* calendar =
+            GetRuntime().Service<engine::DailyRewardCalendar>()) {
+        calendar->OpenScreen();
     }
 }
 

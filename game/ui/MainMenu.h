@@ -50,6 +50,7 @@ public:
     void DisableGameplay();
     void StartGame();
     void OpenShop();
+    void OpenDailyRewards();
     void OpenMainPanel(int i);
     void ChangeDummyProperty(int i);
     void SelectProperty();

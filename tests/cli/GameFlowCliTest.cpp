@@ -219,3 +219,27 @@ TEST(GameFlowCli, ValidateNamesALevelThatTheProgressionReachesButThatDoesNotExis
 }
 
 }  // namespace
+
+namespace {
+
+// The calendar opens from the main menu; one claim a day, the next one the day after.
+TEST(GameFlowCli, TheMenuOpensTheCalendarAndItPaysOnceADay) {
+    DataDirectory data;
+    const std::string claim =
+        "wait MAINMENU 5\n+2.5 press DailyRewardsButton\n+0.3 press CalendarClaimButton\n+0.3 "
+        "probe\n";
+    GameRun first = RunGame(data, "--date 2026-12-22 " + Script(data, claim));
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    ASSERT_EQ(first.Events("probe").size(), 1u);
+    EXPECT_EQ(first.Events("probe")[0]["coins"], 100);
+
+    GameRun sameDay = RunGame(data, "--date 2026-12-22 " + Script(data, claim));
+    ASSERT_EQ(sameDay.Events("probe").size(), 1u) << sameDay.errors;
+    EXPECT_EQ(sameDay.Events("probe")[0]["coins"], 100);
+
+    GameRun nextDay = RunGame(data, "--date 2026-12-23 " + Script(data, claim));
+    ASSERT_EQ(nextDay.exitCode, 0) << nextDay.errors;
+    EXPECT_EQ(nextDay.Events("probe")[0]["coins"], 400);
+}
+
+}  // namespace
