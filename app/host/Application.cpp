@@ -135,6 +135,9 @@ void Application::MakePlatform() {
                                                            : engine::Platform::Output::Headless);
     engine::Runtime& runtime = GetRuntime();
     runtime.SetEditor(_options.editor);
+    if (_options.seed) {
+        runtime.SetRandomSeed(static_cast<std::uint32_t>(*_options.seed));
+    }
     game::RegisterGameComponents(_platform->Registry());
     content::SoundLibrary::AddTo(_platform->Content());
     content::RegisterProceduralTextures(_platform->GetRenderer().Textures());

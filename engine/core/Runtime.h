@@ -117,6 +117,11 @@ public:
     bool QuitRequested() const { return _quitRequested; }
     void RequestQuit() { _quitRequested = true; }
 
+    // The seed every random draw of the game starts from, when the run asks for one
+    // (--seed); otherwise draws differ from run to run.
+    std::optional<std::uint32_t> RandomSeed() const { return _randomSeed; }
+    void SetRandomSeed(std::uint32_t seed) { _randomSeed = seed; }
+
     // Whether the game runs inside the authoring tool.
     bool IsEditor() const { return _isEditor; }
     void SetEditor(bool editor) { _isEditor = editor; }
@@ -173,6 +178,7 @@ private:
     double _physicsAccumulator = 0.0;
     bool _quitRequested = false;
     bool _isEditor = false;
+    std::optional<std::uint32_t> _randomSeed;
 };
 
 }  // namespace engine

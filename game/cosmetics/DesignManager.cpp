@@ -54,6 +54,9 @@ void RequestRewardedVideo(Facade* facade, int reason, engine::Log& log) {
 }  // namespace
 
 void DesignManager::Start() {
+    if (const std::optional<std::uint32_t> seed = GetRuntime().RandomSeed()) {
+        SeedRandom(*seed);
+    }
     SaveManager* save = SaveManager::Instance();
     if (save == nullptr) {
         GetRuntime().GetLog().Error("DesignManager: no save manager; cosmetics start empty");

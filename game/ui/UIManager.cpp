@@ -35,6 +35,9 @@ void UIManager::DeclareOperations(engine::OperationTable& operations) {
 }
 
 void UIManager::Start() {
+    if (const std::optional<std::uint32_t> seed = GetRuntime().RandomSeed()) {
+        SeedRandom(*seed);
+    }
     engine::Text* hint = Hint.Get();
     if (hint != nullptr) {
         hint->SetEnabled(true);

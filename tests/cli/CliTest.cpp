@@ -165,4 +165,13 @@ TEST(Cli, MalformedScriptIsRejectedBeforeTheRun) {
     EXPECT_NE(lines[0].find(":2:"), std::string::npos) << lines[0];
 }
 
+TEST(Cli, TheSameSeedGivesTheSameRun) {
+    // Tips and rewards are drawn at random; a seed makes a headless run repeatable.
+    const RunResult first = RunTossfall("--headless --seed 7 --max-seconds 3 --trace -");
+    const RunResult second = RunTossfall("--headless --seed 7 --max-seconds 3 --trace -");
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_NE(first.output.find("LoaderHintText"), std::string::npos);
+    EXPECT_EQ(first.output, second.output);
+}
+
 }  // namespace
