@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "content/procedural/NamedPatterns.h"
 #include "content/procedural/NoiseField.h"
 #include "content/procedural/TexturePainter.h"
 #include "engine/render/TextureLibrary.h"
@@ -129,38 +130,22 @@ Color Barrel(float u, float v) {
     return result;
 }
 
-struct Entry {
-    const char* name;
-    Color (*pattern)(float, float);
-};
-constexpr Entry Patterns[] = {
+constexpr NamedPattern Patterns[] = {
     {"checker", Checker},   {"stripes", Stripes}, {"dots", Dots},   {"noise", Noise},
     {"gradient", Gradient}, {"tiles", Tiles},     {"crate", Crate}, {"barrel", Barrel},
 };
 }  // namespace
 
 std::vector<std::string> PatternTextures::Names() {
-    std::vector<std::string> names;
-    for (const Entry& entry : Patterns) {
-        names.emplace_back(entry.name);
-    }
-    return names;
+    return NamedPatterns::Names(Patterns);
 }
 
 std::shared_ptr<engine::Texture> PatternTextures::Build(const std::string& name) {
-    for (const Entry& entry : Patterns) {
-        if (name == entry.name) {
-            return TexturePainter::Paint(name, Size, entry.pattern);
-        }
-    }
-    return nullptr;
+    return NamedPatterns::Build(Patterns, name, Size);
 }
 
 void PatternTextures::Register(engine::TextureLibrary& library) {
-    for (const Entry& entry : Patterns) {
-        const std::string name = entry.name;
-        library.Register(name, [name] { return Build(name); });
-    }
+    NamedPatterns::Register(Patterns, Size, library);
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/procedural/NamedPatterns.h"
 #include "content/procedural/NoiseField.h"
 #include "content/procedural/TexturePainter.h"
 #include "engine/render/TextureLibrary.h"
@@ -147,11 +148,7 @@ Color Slime(float u, float v) {
     return Lit(color, v);
 }
 
-struct Entry {
-    const char* name;
-    Color (*pattern)(float, float);
-};
-constexpr Entry Skins[] = {
+constexpr NamedPattern Skins[] = {
     {"skin_hero", Hero},     {"skin_tiger", Tiger}, {"skin_zebra", Zebra}, {"skin_polka", Polka},
     {"skin_camo", Camo},     {"skin_ninja", Ninja}, {"skin_robot", Robot}, {"skin_candy", Candy},
     {"skin_galaxy", Galaxy}, {"skin_lava", Lava},   {"skin_gold", Gold},   {"skin_slime", Slime},
@@ -159,27 +156,15 @@ constexpr Entry Skins[] = {
 }  // namespace
 
 std::vector<std::string> SkinTextures::Names() {
-    std::vector<std::string> names;
-    for (const Entry& entry : Skins) {
-        names.emplace_back(entry.name);
-    }
-    return names;
+    return NamedPatterns::Names(Skins);
 }
 
 std::shared_ptr<engine::Texture> SkinTextures::Build(const std::string& name) {
-    for (const Entry& entry : Skins) {
-        if (name == entry.name) {
-            return TexturePainter::Paint(name, Size, entry.pattern);
-        }
-    }
-    return nullptr;
+    return NamedPatterns::Build(Skins, name, Size);
 }
 
 void SkinTextures::Register(engine::TextureLibrary& library) {
-    for (const Entry& entry : Skins) {
-        const std::string name = entry.name;
-        library.Register(name, [name] { return Build(name); });
-    }
+    NamedPatterns::Register(Skins, Size, library);
 }
 
 }  // namespace content
