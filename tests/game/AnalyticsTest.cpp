@@ -17,7 +17,7 @@
 #include "game/services/AnalyticsManager.h"
 #include "game/services/ThirdPartyManager.h"
 #include "tests/game/GameWorld.h"
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -38,12 +38,12 @@ protected:
         return *_world;
     }
 
-    TempDirectory _data;
+    testsupport::TempDirectory _data;
     std::unique_ptr<GameWorld> _world;
 };
 
 TEST_F(AnalyticsTest, EveryLevelStartCompletionAndFailureIsOneLineAndOneTraceEvent) {
-    TempDirectory traceFolder;
+    testsupport::TempDirectory traceFolder;
     const std::filesystem::path tracePath = traceFolder.Path() / "trace.jsonl";
     GameWorld& world = Booted();
     ASSERT_TRUE(world.Runtime().GetTrace().Open(tracePath.string()));

@@ -10,7 +10,7 @@
 #include "game/core/EventGameState.h"
 #include "game/core/GameManager.h"
 #include "tests/game/GameWorld.h"
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -72,7 +72,7 @@ TEST_F(EventGameStateTest, StateEventCallsLiveListenersInOrderAndSurvivesAFailin
 
 TEST_F(EventGameStateTest,
        AListenerThatChangesTheStateIsHeardByEveryoneBeforeTheOuterChangeGoesOn) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     GameWorld world(data.Path());
     world.Boot();
     game::GameManager& gameManager = world.Game();

@@ -17,7 +17,7 @@
 #include "game/core/SaveManager.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/StandIns.h"
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -37,7 +37,7 @@ protected:
         return *_world;
     }
 
-    TempDirectory _data;
+    testsupport::TempDirectory _data;
     std::unique_ptr<GameWorld> _world;
 };
 
@@ -87,7 +87,7 @@ TEST_F(GameManagerTest, CompletedLevelPaysByIndexAndAdvancesTheProgress) {
     const Case cases[] = {{1, 1000, false}, {2, 500, false}, {5, 500, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.levelIndex));
-        TempDirectory data;
+        testsupport::TempDirectory data;
         GameWorld world(data.Path(), {.totalLevels = 5});
         world.Boot();
         world.PlayLevel(c.levelIndex);

@@ -12,7 +12,7 @@
 #include "game/player/ThrowbableObject.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/StandIns.h"
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -38,7 +38,7 @@ protected:
         return names;
     }
 
-    TempDirectory _data;
+    testsupport::TempDirectory _data;
     std::unique_ptr<GameWorld> _world;
 };
 
@@ -55,7 +55,7 @@ TEST_F(LevelLoadingTest, RequestsPastTheLastLevelLoadTheCelebrationLevelAndRemov
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("request " + std::to_string(c.request));
-        TempDirectory data;
+        testsupport::TempDirectory data;
         GameWorld world(data.Path());
         world.Boot();
         world.Game().LoadNextLevel(true, c.request);
@@ -149,7 +149,7 @@ TEST_F(LevelLoadingTest, ReturningToTheMenuOpensItOverTheNextOrTheSameLevel) {
     };
     for (const Case c : {Case{true, "Level3"}, Case{false, "Level2"}}) {
         SCOPED_TRACE(c.completed ? "after a completed level" : "after a failed level");
-        TempDirectory data;
+        testsupport::TempDirectory data;
         GameWorld world(data.Path());
         world.Boot();
         world.PlayLevel(2);

@@ -13,7 +13,7 @@
 #include "game/core/Save.h"
 #include "game/core/SaveManager.h"
 #include "tests/game/GameWorld.h"
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -97,7 +97,7 @@ protected:
         return count;
     }
 
-    TempDirectory _data;
+    testsupport::TempDirectory _data;
     // Before the world: its destruction still writes.
     std::vector<std::string> _writes;
     std::unique_ptr<GameWorld> _world;

@@ -14,7 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
 #include "tests/game/GameWorld.h"
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -61,7 +61,7 @@ TEST_F(SingletonTest, TheFirstInstanceRegistersAndADuplicateRemovesOnlyItself) {
 }
 
 TEST_F(SingletonTest, ALevelWithItsOwnGameManagerLeavesTheRunningGameAlone) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     GameWorld world(data.Path());
     world.Content().AddScene(
         "Standalone",

@@ -9,7 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/engine/storage/StorageTestDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -68,7 +68,7 @@ TEST(DataDirectoryTest, ChoosingWithoutAnyLocationThrows) {
 }
 
 TEST(DataDirectoryTest, ResolveCreatesTheDirectoryWithItsParents) {
-    StorageTestDirectory root;
+    testsupport::TempDirectory root;
     const Environment environment = {{"XDG_DATA_HOME", (root.Path() / "a" / "b").string()}};
 
     const std::filesystem::path resolved =
@@ -81,7 +81,7 @@ TEST(DataDirectoryTest, ResolveCreatesTheDirectoryWithItsParents) {
 }
 
 TEST(DataDirectoryTest, ResolveFromHomeCreatesLocalShare) {
-    StorageTestDirectory root;
+    testsupport::TempDirectory root;
     const Environment environment = {{"HOME", root.Path().string()}};
 
     const std::filesystem::path resolved =
@@ -92,7 +92,7 @@ TEST(DataDirectoryTest, ResolveFromHomeCreatesLocalShare) {
 }
 
 TEST(DataDirectoryTest, ResolveFailureNamesThePath) {
-    StorageTestDirectory root;
+    testsupport::TempDirectory root;
     root.Write("file", "not a directory");
     // Both a path through a file and a path that is a file cannot be a directory.
     const std::filesystem::path cases[] = {root.Path() / "file" / "saves", root.Path() / "file"};
@@ -107,7 +107,7 @@ TEST(DataDirectoryTest, ResolveFailureNamesThePath) {
 }
 
 TEST(DataDirectoryTest, ResolveWithTheProcessEnvironmentHonoursTheOption) {
-    StorageTestDirectory root;
+    testsupport::TempDirectory root;
     const std::filesystem::path option = root.Path() / "explicit";
 
     EXPECT_EQ(DataDirectory::Resolve(option), option);

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "tests/engine/storage/StorageTestDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -29,7 +29,7 @@ protected:
         store.AddWriteListener([this](std::string_view name) { writes.emplace_back(name); });
     }
 
-    StorageTestDirectory directory;
+    testsupport::TempDirectory directory;
     Log log;
     std::vector<std::string> logLines;
     std::vector<std::string> writes;
@@ -190,7 +190,7 @@ TEST_F(FileStoreTest, KeepAsideOfAnAbsentFileDoesNothing) {
 }
 
 TEST_F(FileStoreTest, NamesOutsideTheDirectoryAreRefused) {
-    StorageTestDirectory outside;
+    testsupport::TempDirectory outside;
     outside.Write("victim.txt", "keep me");
     const std::string victim = (outside.Path() / "victim.txt").string();
     const std::string relativeVictim = "../" + outside.Path().filename().string() + "/victim.txt";

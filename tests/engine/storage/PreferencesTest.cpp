@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileStore.h"
-#include "tests/engine/storage/StorageTestDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -30,7 +30,7 @@ protected:
         return nlohmann::json::parse(directory.Read("prefs.json"));
     }
 
-    StorageTestDirectory directory;
+    testsupport::TempDirectory directory;
     Log log;
     std::vector<std::string> logLines;
     std::vector<std::string> writes;

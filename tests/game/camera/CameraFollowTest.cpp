@@ -7,8 +7,8 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "tests/game/TempDirectory.h"
 #include "tests/game/ui/PlatformGame.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -40,7 +40,7 @@ protected:
         game.Game().UpdateState();
     }
 
-    TempDirectory data;
+    testsupport::TempDirectory data;
     PlatformGame game{data.Path()};
 };
 

@@ -9,8 +9,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraFollow.h"
-#include "tests/game/TempDirectory.h"
 #include "tests/game/ui/PlatformGame.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -25,7 +25,7 @@ protected:
     engine::Camera& Lens() { return *game.Rig().GetGameObject().GetComponent<engine::Camera>(); }
     void Input(std::function<void(engine::Input&)> action) { game.Input(std::move(action)); }
 
-    TempDirectory data;
+    testsupport::TempDirectory data;
     PlatformGame game{data.Path()};
 };
 

@@ -11,8 +11,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
 #include "game/cosmetics/DesignManager.h"
-#include "tests/game/TempDirectory.h"
 #include "tests/game/ui/PlatformGame.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -36,7 +36,7 @@ std::string SaveFile(int playerSkin, std::vector<int> playerSkins, int celebrati
 }
 
 TEST(DesignManagerTest, PreviewStepsWrapAroundAndStepZeroShowsTheAppliedSkin) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(4, {0, 4}));
     PlatformGame game(data.Path());
     game.Boot();
@@ -65,7 +65,7 @@ TEST(DesignManagerTest, PreviewStepsWrapAroundAndStepZeroShowsTheAppliedSkin) {
 }
 
 TEST(DesignManagerTest, CelebrationBlendValuesSpreadEvenlyAndFollowThePreview) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(0, {0}, 2, {0, 2}));
     PlatformGame game(data.Path());
     game.Boot();
@@ -85,7 +85,7 @@ TEST(DesignManagerTest, CelebrationBlendValuesSpreadEvenlyAndFollowThePreview) {
 }
 
 TEST(DesignManagerTest, LockedSkinUnlocksOnTheNextFrameWithTheCoinSound) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     PlatformGame game(data.Path());
     game.Boot();
     game::DesignManager& design = game.Design();
@@ -114,7 +114,7 @@ TEST(DesignManagerTest, LockedSkinUnlocksOnTheNextFrameWithTheCoinSound) {
 }
 
 TEST(DesignManagerTest, LevelRewardDrawsEachFamilyThatIsStillLockedEvenly) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     // One locked player skin, twenty locked enemy skins, no locked celebration.
     std::vector<std::string> enemies(21, "skin_lava");
     PlatformGame game(data.Path(), {{"_playerTextures", {"skin_hero", "skin_tiger"}},
@@ -136,7 +136,7 @@ TEST(DesignManagerTest, LevelRewardDrawsEachFamilyThatIsStillLockedEvenly) {
 }
 
 TEST(DesignManagerTest, LevelRewardWithOnlyCelebrationsLockedOffersACelebration) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(0, {0, 1, 2, 3, 4}, 0, {0, 1, 2, 3, 4, 5}));
     PlatformGame game(data.Path(), {{"_enemyTextures", {"skin_lava"}}});
     game.Boot();
@@ -150,7 +150,7 @@ TEST(DesignManagerTest, LevelRewardWithOnlyCelebrationsLockedOffersACelebration)
 }
 
 TEST(DesignManagerTest, ClaimedLevelRewardIsAppliedAtOnceAndNothingLockedDrawsNothing) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(0, {0}, 0, {0, 1}));
     PlatformGame game(data.Path(), {{"_playerTextures", {"skin_hero", "skin_gold"}},
                                     {"_enemyTextures", {"skin_lava"}},
@@ -172,7 +172,7 @@ TEST(DesignManagerTest, ClaimedLevelRewardIsAppliedAtOnceAndNothingLockedDrawsNo
 }
 
 TEST(DesignManagerTest, SavedIndicesOutsideTheListsFallBackWithALogLine) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(42, {0, 99, 3}));
     PlatformGame game(data.Path());
     game.Boot();
@@ -185,7 +185,7 @@ TEST(DesignManagerTest, SavedIndicesOutsideTheListsFallBackWithALogLine) {
 }
 
 TEST(DesignManagerTest, SkyTurnsToTheOutcomeColoursWithinAFifthOfASecond) {
-    TempDirectory data;
+    testsupport::TempDirectory data;
     PlatformGame game(data.Path());
     game.Boot();
     game.RunFrames(13);

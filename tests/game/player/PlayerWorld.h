@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/core/GameState.h"
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace game {
 class GameManager;
@@ -85,7 +85,7 @@ private:
         std::vector<std::function<void(engine::Input&)>> _queued;
     };
 
-    TempDirectory _data;
+    testsupport::TempDirectory _data;
     engine::Platform _platform{engine::Platform::Output::Headless};
     FingerFeeder _feeder{_platform.GetInput()};
 };

@@ -12,7 +12,7 @@
 #include "engine/services/DailyRewardCalendar.h"
 #include "engine/services/LocalAdsService.h"
 #include "game/core/GameState.h"
-#include "tests/game/TempDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 namespace game {
 class AdsManager;
@@ -84,7 +84,7 @@ public:
     std::vector<StateChange> states;
 
 private:
-    TempDirectory _data;
+    testsupport::TempDirectory _data;
     engine::Platform _platform{engine::Platform::Output::Headless};
     RecordingAdsService _ads;
     engine::DailyRewardCalendar _calendar;

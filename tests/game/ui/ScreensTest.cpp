@@ -16,8 +16,8 @@
 #include "game/ui/TutorialUI.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WaitUIscript.h"
-#include "tests/game/TempDirectory.h"
 #include "tests/game/ui/PlatformGame.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -42,7 +42,7 @@ protected:
         return game.Object(name).GetComponent<engine::Button>()->interactable;
     }
 
-    TempDirectory data;
+    testsupport::TempDirectory data;
     PlatformGame game{data.Path()};
 };
 

@@ -13,8 +13,8 @@
 #include "game/core/GameManager.h"
 #include "game/cosmetics/DesignManager.h"
 #include "game/ui/MainMenu.h"
-#include "tests/game/TempDirectory.h"
 #include "tests/game/ui/PlatformGame.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -57,7 +57,7 @@ protected:
         }
     }
 
-    TempDirectory data;
+    testsupport::TempDirectory data;
     PlatformGame game{data.Path(), FullCatalogue()};
 };
 

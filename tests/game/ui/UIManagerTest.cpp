@@ -9,8 +9,8 @@
 #include "game/core/GameManager.h"
 #include "game/ui/RunGame.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/TempDirectory.h"
 #include "tests/game/ui/PlatformGame.h"
+#include "tests/support/TempDirectory.h"
 
 namespace gametest {
 namespace {
@@ -27,7 +27,7 @@ protected:
         game.Game().UpdateState();
     }
 
-    TempDirectory data;
+    testsupport::TempDirectory data;
     PlatformGame game{data.Path()};
 };
 

@@ -1,4 +1,4 @@
-#include "tests/engine/storage/StorageTestDirectory.h"
+#include "tests/support/TempDirectory.h"
 
 #include <stdlib.h>
 
@@ -9,18 +9,18 @@
 #include <system_error>
 #include <vector>
 
-namespace engine {
+namespace testsupport {
 
-StorageTestDirectory::StorageTestDirectory() {
+TempDirectory::TempDirectory() {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "tossfall-storage-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "tossfall-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a test directory from " + pattern);
     }
     _path = pattern;
 }
 
-StorageTestDirectory::~StorageTestDirectory() {
+TempDirectory::~TempDirectory() {
     // A test may have left a directory read-only; give every directory back its write bit.
     std::error_code error;
     std::filesystem::permissions(_path, std::filesystem::perms::owner_all,
@@ -36,7 +36,12 @@ StorageTestDirectory::~StorageTestDirectory() {
     std::filesystem::remove_all(_path, error);
 }
 
-void StorageTestDirectory::Write(std::string_view fileName, std::string_view text) const {
+bool TempDirectory::Exists(std::string_view fileName) const {
+    std::error_code ignored;
+    return std::filesystem::exists(_path / fileName, ignored);
+}
+
+void TempDirectory::Write(std::string_view fileName, std::string_view text) const {
     std::ofstream file(_path / fileName, std::ios::binary | std::ios::trunc);
     file.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!file) {
@@ -44,7 +49,7 @@ void StorageTestDirectory::Write(std::string_view fileName, std::string_view tex
     }
 }
 
-std::string StorageTestDirectory::Read(std::string_view fileName) const {
+std::string TempDirectory::Read(std::string_view fileName) const {
     std::ifstream file(_path / fileName, std::ios::binary);
     if (!file) {
         throw std::runtime_error("cannot read test file " + std::string(fileName));
@@ -54,7 +59,7 @@ std::string StorageTestDirectory::Read(std::string_view fileName) const {
     return text.str();
 }
 
-std::string StorageTestDirectory::Listing() const {
+std::string TempDirectory::Listing() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(_path)) {
         names.push_back(entry.path().filename().string());
@@ -67,4 +72,4 @@ std::string StorageTestDirectory::Listing() const {
     return listing;
 }
 
-}  // namespace engine
+}  // namespace testsupport
