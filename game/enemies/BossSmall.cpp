@@ -10,39 +10,6 @@
 
 namespace game {
 
-void BossSmall::SetIsDead(bool isDead) {
-    if (_isDead == isDead) {
-        return;
-    }
-    _isDead = isDead;
-    OnEnemyDeath.Raise();
-}
-
-void BossSmall::SetPlayerInRange(bool inRange) {
-    _playerInRange = inRange;
-    if (_isDead) {
-        return;
-    }
-    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
-        agent->SetEnabled(true);
-    }
-    SetRunning(true);
-}
-
-void BossSmall::Awake() {
-    ThrowbableObject::Awake();
-}
-
-void BossSmall::Start() {
-    Startposition = GetGameObject().Position();
-    EnemyBody::FindParts(GetGameObject(), _navAgent, _animContoller);
-    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
-        agent->SetEnabled(true);
-    }
-    _player = EnemyBody::FindPlayer(GetRuntime());
-    SetCanPickUp(false);
-}
-
 void BossSmall::Update() {
     GameManager* gameManager = GameManager::Instance();
     if (gameManager == nullptr) {
@@ -116,12 +83,6 @@ void BossSmall::OnTriggerEnter(engine::GameObject& other) {
 void BossSmall::OnTriggerExit(engine::GameObject& other) {
     if (other.CompareTag("Player")) {
         SetRunning(true);
-    }
-}
-
-void BossSmall::SetRunning(bool running) {
-    if (engine::Animator* animator = _animContoller.Get()) {
-        animator->SetBool("isRunning", running);
     }
 }
 

@@ -11,39 +11,6 @@
 
 namespace game {
 
-void EnemyBehavior::SetIsDead(bool isDead) {
-    if (_isDead == isDead) {
-        return;
-    }
-    _isDead = isDead;
-    OnEnemyDeath.Raise();
-}
-
-void EnemyBehavior::SetPlayerInRange(bool inRange) {
-    _playerInRange = inRange;
-    if (_isDead) {
-        return;
-    }
-    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
-        agent->SetEnabled(true);
-    }
-    SetRunning(true);
-}
-
-void EnemyBehavior::Awake() {
-    ThrowbableObject::Awake();
-}
-
-void EnemyBehavior::Start() {
-    Startposition = GetGameObject().Position();
-    EnemyBody::FindParts(GetGameObject(), _navAgent, _animContoller);
-    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
-        agent->SetEnabled(true);
-    }
-    _player = EnemyBody::FindPlayer(GetRuntime());
-    SetCanPickUp(false);
-}
-
 void EnemyBehavior::Update() {
     GameManager* gameManager = GameManager::Instance();
     if (gameManager == nullptr) {
@@ -135,12 +102,6 @@ void EnemyBehavior::OnTriggerEnter(engine::GameObject& other) {
 void EnemyBehavior::OnTriggerExit(engine::GameObject& other) {
     if (other.CompareTag("Player")) {
         SetRunning(true);
-    }
-}
-
-void EnemyBehavior::SetRunning(bool running) {
-    if (engine::Animator* animator = _animContoller.Get()) {
-        animator->SetBool("isRunning", running);
     }
 }
 

@@ -1,0 +1,49 @@
+#include "game/enemies/ChasingEnemy.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "game/enemies/EnemyBody.h"
+#include "game/player/PlayerController.h"
+
+namespace game {
+
+void ChasingEnemy::SetIsDead(bool isDead) {
+    if (_isDead == isDead) {
+        return;
+    }
+    _isDead = isDead;
+    OnEnemyDeath.Raise();
+}
+
+void ChasingEnemy::SetPlayerInRange(bool inRange) {
+    _playerInRange = inRange;
+    if (_isDead) {
+        return;
+    }
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(true);
+    }
+    SetRunning(true);
+}
+
+void ChasingEnemy::Awake() {
+    ThrowbableObject::Awake();
+}
+
+void ChasingEnemy::Start() {
+    Startposition = GetGameObject().Position();
+    EnemyBody::FindParts(GetGameObject(), _navAgent, _animContoller);
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(true);
+    }
+    _player = EnemyBody::FindPlayer(GetRuntime());
+    SetCanPickUp(false);
+}
+
+void ChasingEnemy::SetRunning(bool running) {
+    if (engine::Animator* animator = _animContoller.Get()) {
+        animator->SetBool("isRunning", running);
+    }
+}
+
+}  // namespace game
