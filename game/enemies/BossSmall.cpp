@@ -46,25 +46,8 @@ void BossSmall::Update() {
     SetRunning(true);
 }
 
-void BossSmall::OnCollisionEnter(const engine::Collision& collision) {
-    ThrowbableObject::OnCollisionEnter(collision);
-    if (EnemyBody::IsHitByThrownObject(collision)) {
-        OnThrowableContact();
-    }
-}
-
 void BossSmall::OnThrowableContact() {
-    EnemyBody::SpawnEffect(GetRuntime(), coinfx, GetGameObject().Position(),
-                           GetGameObject().Rotation());
-    if (!_isDead) {
-        _isDead = true;
-        OnEnemyDeath.Raise();
-    }
-    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
-        agent->SetEnabled(false);
-    }
-    SetCanPickUp(true);
-    EnemyBody::LetTumble(_rigidbody.Get());
+    DieFromThrow();
     SetRunning(false);
 }
 

@@ -18,10 +18,9 @@ class PlayerController;
 // caught player, and has no death animation.
 class BossSmall : public ChasingEnemy {
 public:
-    void OnThrowableContact();
+    void OnThrowableContact() override;
 
     void Update() override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
 };

@@ -1,7 +1,9 @@
 #include "game/enemies/ChasingEnemy.h"
 
+#include "engine/core/Collision.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/PlayerController.h"
 
@@ -44,6 +46,27 @@ void ChasingEnemy::SetRunning(bool running) {
     if (engine::Animator* animator = _animContoller.Get()) {
         animator->SetBool("isRunning", running);
     }
+}
+
+void ChasingEnemy::OnCollisionEnter(const engine::Collision& collision) {
+    ThrowbableObject::OnCollisionEnter(collision);
+    if (EnemyBody::IsHitByThrownObject(collision)) {
+        OnThrowableContact();
+    }
+}
+
+void ChasingEnemy::DieFromThrow() {
+    EnemyBody::SpawnEffect(GetRuntime(), coinfx, GetGameObject().Position(),
+                           GetGameObject().Rotation());
+    if (!_isDead) {
+        _isDead = true;
+        OnEnemyDeath.Raise();
+    }
+    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
+        agent->SetEnabled(false);
+    }
+    SetCanPickUp(true);
+    EnemyBody::LetTumble(_rigidbody.Get());
 }
 
 }  // namespace game

@@ -35,11 +35,18 @@ public:
     // The group wakes the enemy: unless dead, whatever the value, it starts running.
     void SetPlayerInRange(bool inRange);
 
+    // Death by a thrown object: what follows the common steps is each kind's own.
+    virtual void OnThrowableContact() = 0;
+
     void Awake() override;
     void Start() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
 protected:
     void SetRunning(bool running);
+    // The steps every death by a thrown object starts with: the coin effect, the death
+    // event once, the agent off, and a loose body the player may pick up.
+    void DieFromThrow();
 
     bool _isDead = false;
     bool _playerInRange = false;

@@ -62,25 +62,8 @@ void EnemyBehavior::PreEnd() {
     StopAgent();
 }
 
-void EnemyBehavior::OnCollisionEnter(const engine::Collision& collision) {
-    ThrowbableObject::OnCollisionEnter(collision);
-    if (EnemyBody::IsHitByThrownObject(collision)) {
-        OnThrowableContact();
-    }
-}
-
 void EnemyBehavior::OnThrowableContact() {
-    EnemyBody::SpawnEffect(GetRuntime(), coinfx, GetGameObject().Position(),
-                           GetGameObject().Rotation());
-    if (!_isDead) {
-        _isDead = true;
-        OnEnemyDeath.Raise();
-    }
-    if (engine::NavMeshAgent* agent = _navAgent.Get()) {
-        agent->SetEnabled(false);
-    }
-    SetCanPickUp(true);
-    EnemyBody::LetTumble(_rigidbody.Get());
+    DieFromThrow();
     _playerInRange = false;
     if (engine::Animator* animator = _animContoller.Get()) {
         animator->SetTrigger("dead");

@@ -23,10 +23,9 @@ public:
     // The player has been caught: everyone holds still and the game manager decides.
     void PreEnd();
     // Death by a thrown object.
-    void OnThrowableContact();
+    void OnThrowableContact() override;
 
     void Update() override;
-    void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::GameObject& other) override;
     void OnTriggerExit(engine::GameObject& other) override;
 
