@@ -117,4 +117,49 @@ TEST(AutoplayCli, WinPlaysEveryLevelThroughToTheCelebrationLevel) {
     EXPECT_EQ(run.trace.back()["state"], "ENDGAME");
 }
 
+// The revive cycle seen from outside: the first catch offers the revive, its advert is
+// watched and the run goes on; the next three catches each end the level, and every time
+// the end screen's retry starts it again.
+TEST(AutoplayCli, LoseOnLevelTwoIsOfferedARevivedThenCaughtThreeTimesMore) {
+    const AutoplayContent content;
+    TempDirectory data;
+    data.Write("data.save", json{{"lastCompletedLevel", 1}}.dump());
+    const GameRun run = RunGame(
+        data, content.Argument() + " --autoplay lose --stop-after-levels 3 --max-seconds 200");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    std::vector<std::string> states;
+    for (const json& event : run.Events("state")) {
+        if (event["cur"] != event["prev"]) {
+            states.push_back(event["prev"].get<std::string>() + ">" +
+                             event["cur"].get<std::string>());
+        }
+    }
+    const std::vector<std::string> expectedStates = {
+        "MAINMENU>BOOT",   "BOOT>MAINMENU",   "MAINMENU>RUNGAME", "RUNGAME>PREEND",
+        "PREEND>RUNGAME",  "RUNGAME>ENDGAME", "ENDGAME>RUNGAME",  "RUNGAME>ENDGAME",
+        "ENDGAME>RUNGAME", "RUNGAME>ENDGAME"};
+    EXPECT_EQ(states, expectedStates);
+    const std::vector<std::string> expectedProgression = {
+        "start Level2", "start Level2", "fail Level2", "start Level2",
+        "fail Level2",  "start Level2", "fail Level2"};
+    EXPECT_EQ(run.Progression(), expectedProgression);
+    int rewards = 0;
+    for (const json& event : run.Events("ad")) {
+        rewards += event["format"] == "interstitial" && event["action"] == "reward";
+    }
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST(AutoplayCli, AutoplayAndAScriptTogetherAreRefused) {
+    TempDirectory data;
+    data.Write("play.script", "wait MAINMENU 5\n");
+    const GameRun run =
+        RunGame(data, "--autoplay win --script '" + (data.Path() / "play.script").string() + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("--autoplay and --script cannot be used together"), std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(run.Events("state").empty());
+}
+
 }  // namespace

@@ -33,6 +33,7 @@ void Autoplayer::PollPlatformEvents(engine::Runtime& runtime) {
         _fight.Reset();
         _catch.Reset();
     }
+    _screens.Watch(view, _presser, now);
     if (running && view.timeRuns) {
         Steer(*input, PlanRun(view, now));
     } else if (!running && _finger.IsDown()) {

@@ -6,8 +6,8 @@
 
 namespace app {
 
-// How the built-in player loses a run: it walks the shortest way into the nearest living
-// enemy and never lifts the finger, so nothing is thrown.
+// How the built-in player loses a run: it walks the shortest way to the nearest living
+// enemy and, once that one chases, stands still and lets itself be caught.
 class CatchPlan {
 public:
     explicit CatchPlan(const engine::NavigationWorld& navigation) : _route(navigation) {}

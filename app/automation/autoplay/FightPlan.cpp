@@ -71,7 +71,8 @@ FingerIntent FightPlan::Decide(const WorldView& view, double now) {
 }
 
 FingerIntent FightPlan::Run(const WorldView& view, glm::vec2 direction, const void* ignore) const {
-    return FingerIntent::Hold(KeepClear::Bend(view, direction, ignore));
+    return FingerIntent::Hold(
+        _route.KeepOnFloor(view.playerFeet, KeepClear::Bend(view, direction, ignore)));
 }
 
 const SeenProp* FightPlan::ChooseProp(const WorldView& view, double now) {
@@ -171,7 +172,7 @@ FingerIntent FightPlan::Fetch(const WorldView& view, double now) {
 
 bool FightPlan::ThrowNowHits(const WorldView& view) const {
     for (const SeenEnemy& enemy : view.targets) {
-        if (ThrowPredictor::Predict(view, view.playerFacing, enemy) ==
+        if (ThrowPredictor::PredictWithMargin(view, view.playerFacing, enemy) ==
             ThrowPredictor::Verdict::Hits) {
             return true;
         }
@@ -210,7 +211,7 @@ FingerIntent FightPlan::Carry(const WorldView& view, double now) {
         const std::optional<glm::vec2> way = _route.Steer(view.playerFeet, target->feet, now);
         return Run(view, way.value_or(bearing), target->id);
     }
-    switch (ThrowPredictor::Predict(view, Ground(bearing), *target)) {
+    switch (ThrowPredictor::PredictWithMargin(view, Ground(bearing), *target)) {
         case ThrowPredictor::Verdict::Hits:
             // Face it now; the throw follows on the next frame, once the player has turned.
             return FingerIntent::Hold(bearing);

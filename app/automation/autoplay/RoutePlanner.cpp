@@ -1,6 +1,9 @@
 #include "app/automation/autoplay/RoutePlanner.h"
 
+#include <cmath>
+
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/nav/NavigationWorld.h"
 
@@ -19,6 +22,19 @@ constexpr float HeadwayDistance = 0.6f;
 constexpr double HeadwayWindow = 0.6;
 constexpr double SidestepSeconds = 0.35;
 const glm::vec3 SearchBox{2.0f, 4.0f, 2.0f};
+// Floor is looked for this far ahead, no deeper than a step down.
+constexpr float LookAheadNear = 0.7f;
+constexpr float LookAheadFar = 1.4f;
+constexpr float DeepestStepDown = 1.0f;
+// Turns tried, in degrees, each to both sides, when straight ahead has no floor.
+constexpr float Turns[] = {20.0f, 40.0f, 60.0f, 80.0f, 100.0f, 130.0f, 160.0f, 180.0f};
+
+glm::vec2 Turned(glm::vec2 v, float degrees) {
+    const float radians = glm::radians(degrees);
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
 
 glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
@@ -48,6 +64,43 @@ std::optional<float> RoutePlanner::WalkingDistance(const glm::vec3& from, const 
         length += glm::length(corners[i] - corners[i - 1]);
     }
     return length;
+}
+
+bool RoutePlanner::FloorAhead(const glm::vec3& from, glm::vec2 direction) const {
+    for (const float ahead : {LookAheadNear, LookAheadFar}) {
+        const glm::vec2 at = Flat(from) + direction * ahead;
+        const std::optional<float> floor = _navigation.GroundHeight(at.x, at.y, from.y + 0.5f);
+        if (!floor || *floor < from.y - DeepestStepDown) {
+            return false;
+        }
+    }
+    return true;
+}
+
+glm::vec2 RoutePlanner::KeepOnFloor(const glm::vec3& from, glm::vec2 direction) const {
+    if (_navigation.Mesh() == nullptr || glm::length(direction) < 1e-4f) {
+        return direction;
+    }
+    direction = glm::normalize(direction);
+    if (FloorAhead(from, direction)) {
+        return direction;
+    }
+    for (const float turn : Turns) {
+        for (const float side : {1.0f, -1.0f}) {
+            const glm::vec2 turned = Turned(direction, turn * side);
+            if (FloorAhead(from, turned)) {
+                return turned;
+            }
+        }
+    }
+    // Nowhere safe a step ahead: back toward the middle of the walkable surface.
+    if (std::optional<glm::vec3> onMesh = _navigation.NearestPoint(from)) {
+        const glm::vec2 back = Flat(*onMesh - from);
+        if (glm::length(back) > 1e-3f) {
+            return glm::normalize(back);
+        }
+    }
+    return direction;
 }
 
 void RoutePlanner::Forget() {

@@ -15,7 +15,7 @@ constexpr double WaitForReviveAdvert = 7.0;
 
 }  // namespace
 
-void ScreenFlow::Follow(const WorldView& view, const ScreenPresser& screen, double now) {
+void ScreenFlow::Watch(const WorldView& view, const ScreenPresser& screen, double now) {
     if (view.state != _state) {
         _state = view.state;
         _stateSince = now;
@@ -33,7 +33,6 @@ void ScreenFlow::Follow(const WorldView& view, const ScreenPresser& screen, doub
 
 std::optional<std::string_view> ScreenFlow::NextPress(const WorldView& view,
                                                       const ScreenPresser& screen, double now) {
-    Follow(view, screen, now);
     if (now - _lastPressAt < BetweenPresses) {
         return std::nullopt;
     }
@@ -59,8 +58,13 @@ std::optional<std::string_view> ScreenFlow::NextPress(const WorldView& view,
             }
             break;
         case game::GameState::PREEND:
-            if (!_advertSeenThisOffer && Settled(now, WaitForReviveAdvert) &&
-                screen.CanSee("ReviveDeclineButton")) {
+            if (!screen.CanSee("ReviveDeclineButton")) {
+                break;
+            }
+            if (view.fallen && Settled(now, LookAtEndScreen)) {
+                return "ReviveDeclineButton";
+            }
+            if (!_advertSeenThisOffer && Settled(now, WaitForReviveAdvert)) {
                 return "ReviveDeclineButton";
             }
             break;

@@ -8,10 +8,16 @@ namespace app {
 
 namespace {
 
-constexpr float StepSeconds = 1.0f / 120.0f;
+// The physics step of the game.
+constexpr float StepSeconds = 0.02f;
 constexpr float LongestFlight = 3.0f;
 // Bodies are rounder than boxes: a little less reach than the box's half size.
 constexpr float ReachAllowance = 0.05f;
+// How much nearer or farther the enemy may really be than it looks for a throw to count.
+// Real flights fall a little short of the plain ballistic one (contacts at release, the
+// solver's damping), so the far side gets more.
+constexpr float NearMargin = 0.4f;
+constexpr float FarMargin = 0.9f;
 
 glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
@@ -55,8 +61,31 @@ ThrowPredictor::Verdict ThrowPredictor::Predict(const WorldView& view, const glm
         }
         centre += velocity * StepSeconds;
         velocity.y += view.gravity * StepSeconds;
+        velocity /= 1.0f + view.carriedDrag * StepSeconds;
     }
     return Verdict::FliesOver;
+}
+
+ThrowPredictor::Verdict ThrowPredictor::PredictWithMargin(const WorldView& view,
+                                                          const glm::vec3& facing,
+                                                          const SeenEnemy& target) {
+    const Verdict nominal = Predict(view, facing, target);
+    if (nominal != Verdict::Hits) {
+        return nominal;
+    }
+    SeenEnemy farther = target;
+    farther.feet += facing * FarMargin;
+    SeenEnemy nearer = target;
+    nearer.feet -= facing * NearMargin;
+    const bool landsShort = Predict(view, facing, farther) == Verdict::LandsShort;
+    const bool fliesOver = Predict(view, facing, nearer) == Verdict::FliesOver;
+    if (landsShort && !fliesOver) {
+        return Verdict::LandsShort;
+    }
+    if (fliesOver && !landsShort) {
+        return Verdict::FliesOver;
+    }
+    return Verdict::Hits;
 }
 
 }  // namespace app

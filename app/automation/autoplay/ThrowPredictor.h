@@ -16,6 +16,10 @@ public:
 
     // `facing` is the horizontal unit direction the player would face when throwing.
     static Verdict Predict(const WorldView& view, const glm::vec3& facing, const SeenEnemy& target);
+    // Hits only when it would also hit the enemy a little nearer and a little farther:
+    // otherwise the side the throw is likely to miss on.
+    static Verdict PredictWithMargin(const WorldView& view, const glm::vec3& facing,
+                                     const SeenEnemy& target);
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/enemies/Boss.h"
 #include "game/enemies/BossGroupBehaviour.h"
@@ -28,6 +29,7 @@ constexpr float RestingSpeed = 1.0f;
 // How far from the walkable surface a prop may lie and still be reached.
 constexpr float ReachableOffMesh = 1.2f;
 constexpr float ReachableBelowOrAbove = 1.5f;
+constexpr float FallenBelowFloor = 2.0f;
 
 // The solid capsule gives the body; the trigger capsule the reach of a catch.
 SeenEnemy SeeEnemy(const engine::GameObject& object) {
@@ -114,11 +116,20 @@ void WorldReader::ReadPlayer(WorldView& view) const {
     view.playerCanMove = player->CanMove();
     view.carrying = player->IsCarrying();
     view.dead = player->IsDead();
+    if (const auto* navigation = _runtime.Service<engine::NavigationWorld>();
+        navigation != nullptr && navigation->HasMesh()) {
+        const std::optional<float> floor = navigation->GroundHeight(
+            view.playerFeet.x, view.playerFeet.z, view.playerFeet.y + 0.5f);
+        view.fallen = !floor || *floor < view.playerFeet.y - FallenBelowFloor;
+    }
     view.throwOffset = player->_throwOffset;
     view.throwForce = player->_throwForce;
     if (view.carrying) {
         if (const game::ThrowbableObject* carried = player->Throwable()) {
             engine::GameObject& carriedObject = carried->GetGameObject();
+            if (const auto* body = carriedObject.GetComponent<engine::Rigidbody>()) {
+                view.carriedDrag = body->Drag();
+            }
             std::vector<engine::Collider*> colliders;
             carriedObject.GetComponentsInChildren<engine::Collider>(colliders);
             for (const engine::Collider* collider : colliders) {

@@ -47,8 +47,12 @@ struct WorldView {
     bool playerCanMove = false;
     bool carrying = false;
     bool dead = false;
+    // No floor under the player any more: fallen off the level.
+    bool fallen = false;
     // The carried object's world box, while one is carried.
     std::optional<engine::BoundingBox> carriedBounds;
+    // Its linear drag, which shortens a throw.
+    float carriedDrag = 0.0f;
     // The throw as the player character makes it: weights along the facing and world
     // down, and the velocity change per unit of weight.
     glm::vec2 throwOffset{0.0f};
