@@ -24,7 +24,7 @@ constexpr double SidestepSeconds = 0.35;
 const glm::vec3 SearchBox{2.0f, 4.0f, 2.0f};
 // Floor is looked for this far ahead, no deeper than a step down.
 constexpr float LookAheadNear = 0.7f;
-constexpr float LookAheadFar = 1.4f;
+constexpr float LookAheadFar = 1.6f;
 constexpr float DeepestStepDown = 1.0f;
 // Turns tried, in degrees, each to both sides, when straight ahead has no floor.
 constexpr float Turns[] = {20.0f, 40.0f, 60.0f, 80.0f, 100.0f, 130.0f, 160.0f, 180.0f};
