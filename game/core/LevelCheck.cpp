@@ -72,9 +72,11 @@ void CheckLooseProps(const LevelCheckRoster& roster, const LevelCheckReach& reac
     if (reachable < needed) {
         throw engine::ContentError(fmt::format(
             "{}: {} of {} loose props can be reached from the start at the origin, but the "
-            "level needs {} ({} enemy groups{})",
+            "level needs {}: one per enemy group ({}){}",
             fileName, reachable, roster.LooseProps().size(), needed, roster.GroupCount(),
-            roster.HasBoss() ? ", a boss level needs at least 4" : ""));
+            roster.HasBoss()
+                ? fmt::format(", at least {} in a boss level", LevelCheckRoster::PropsInABossLevel)
+                : ""));
     }
 }
 }  // namespace

@@ -19,8 +19,6 @@
 namespace game {
 
 namespace {
-constexpr int PropsInABossLevel = 4;
-
 // Rounded to centimetres, without trailing zeros: (2, 0, 1.25).
 std::string Coordinate(float value) {
     const float rounded = std::round(value * 100.0f) / 100.0f;

@@ -31,6 +31,8 @@ public:
     int GroupCount() const { return _groups; }
     bool HasBoss() const { return _hasBoss; }
 
+    static constexpr int PropsInABossLevel = 4;
+
     // The level must not depend on luck, such as a dead enemy rolling within reach: one
     // reachable prop for each group, and four in a boss level, where ten hits fell the boss
     // and the props lie wherever the throws took them.

@@ -65,10 +65,19 @@ TEST_F(LevelCheckTest, EachFaultNamesTheLevelAndTheObject) {
           "cannot walk from the "
           "start"}},
         {"PropsOutOfReach",
-         {"scenes/PropsOutOfReach.json", "0 of 2 loose props", "needs 1 (1 enemy groups)"}},
-        {"BossShortOfProps", {"scenes/BossShortOfProps.json", "2 of 2 loose props", "needs 4"}},
+         {"scenes/PropsOutOfReach.json", "0 of 2 loose props", "needs 1: one per enemy group (1)"}},
+        {"BossShortOfProps",
+         {"scenes/BossShortOfProps.json", "2 of 2 loose props",
+          "needs 4: one per enemy group (1), at least 4 in a boss level"}},
         {"BossWithoutMinions",
          {"scenes/BossWithoutMinions.json", "'Boss at (0, 0, 16)'", "Boss._smallenemies"}},
+        {"EmptyGroupSlot",
+         {"scenes/EmptyGroupSlot.json", "'Group at (0, 0, 12)'", "EnemyGroupBehavior._enemies",
+          "member 2 of 2 is empty"}},
+        {"MinionsNeverCounted",
+         {"scenes/MinionsNeverCounted.json", "'Boss at (0, 0, 16)'",
+          "'Crowd' holds no "
+          "BossGroupBehaviour"}},
         {"StartOffMesh", {"scenes/StartOffMesh.json", "start at the origin is not on"}},
         {"NoFloor", {"scenes/NoFloor.json", "no floor"}},
     };
