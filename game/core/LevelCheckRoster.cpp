@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <fmt/format.h>
+#include <glm/geometric.hpp>
 
 #include "engine/content/ContentError.h"
 #include "engine/core/GameObject.h"
@@ -19,6 +20,9 @@
 namespace game {
 
 namespace {
+// Farther than rounding: the boss really stands elsewhere.
+constexpr float PlacementTolerance = 0.01f;
+
 // Rounded to centimetres, without trailing zeros: (2, 0, 1.25).
 std::string Coordinate(float value) {
     const float rounded = std::round(value * 100.0f) / 100.0f;
@@ -55,6 +59,32 @@ void AddMembers(const std::vector<engine::Handle<Member>>& members, const char* 
         counted.push_back({&member->GetGameObject(), kind});
     }
 }
+
+// The boss's minions are what completes a boss level: they must exist, be counted by a
+// group, and appear where the boss falls. They are placed at the boss's local position,
+// which is where it stands only when its parents leave it where it is.
+void CheckMinionsOf(const Boss& boss, const std::string& fileName) {
+    const engine::GameObject& object = boss.GetGameObject();
+    const engine::GameObject* minions = boss._smallenemies.Get();
+    if (minions == nullptr) {
+        Fail(fileName, object, "Boss._smallenemies",
+             "the boss has no minions to release when it falls, so the level could never be "
+             "completed");
+    }
+    if (minions->GetComponentInChildren<BossGroupBehaviour>(true) == nullptr) {
+        Fail(fileName, object, "Boss._smallenemies",
+             fmt::format("'{}' holds no BossGroupBehaviour: its minions would never be counted",
+                         minions->Name()));
+    }
+    const float drift = glm::distance(object.Position(), object.LocalPosition());
+    if (drift > PlacementTolerance) {
+        throw engine::ContentError(fmt::format(
+            "{}: object '{}': the boss's parents move it away from its local position, so its "
+            "minions would appear {} m from where it falls (keep its parents at the origin, "
+            "unturned)",
+            fileName, DescribeLevelObject(object), Coordinate(drift)));
+    }
+}
 }  // namespace
 
 std::string DescribeLevelObject(const engine::GameObject& object) {
@@ -78,20 +108,9 @@ LevelCheckRoster LevelCheckRoster::Gather(const engine::Scene& level, const std:
             roster._groups += group->_enemies.empty() ? 0 : 1;
         }
         if (const auto* boss = object.GetComponent<Boss>()) {
+            CheckMinionsOf(*boss, fileName);
             roster._hasBoss = true;
             roster._counted.push_back({&object, "boss"});
-            const engine::GameObject* minions = boss->_smallenemies.Get();
-            if (minions == nullptr) {
-                Fail(fileName, object, "Boss._smallenemies",
-                     "the boss has no minions to release when it falls, so the level could never "
-                     "be completed");
-            }
-            if (minions->GetComponentInChildren<BossGroupBehaviour>(true) == nullptr) {
-                Fail(fileName, object, "Boss._smallenemies",
-                     fmt::format("'{}' holds no BossGroupBehaviour: its minions would never be "
-                                 "counted",
-                                 minions->Name()));
-            }
         }
         if (const auto* minionGroup = object.GetComponent<BossGroupBehaviour>()) {
             AddMembers(minionGroup->_enemies, "minion", fileName, object,

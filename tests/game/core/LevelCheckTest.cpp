@@ -78,6 +78,9 @@ TEST_F(LevelCheckTest, EachFaultNamesTheLevelAndTheObject) {
          {"scenes/MinionsNeverCounted.json", "'Boss at (0, 0, 16)'",
           "'Crowd' holds no "
           "BossGroupBehaviour"}},
+        {"BossUnderOffsetParent",
+         {"scenes/BossUnderOffsetParent.json", "'Courtyard/Boss at (0, 0, 21)'",
+          "minions would appear 5 m from where it falls"}},
         {"StartOffMesh", {"scenes/StartOffMesh.json", "start at the origin is not on"}},
         {"NoFloor", {"scenes/NoFloor.json", "no floor"}},
     };
