@@ -1,7 +1,6 @@
 #include "game/core/LevelCheck.h"
 
 #include <algorithm>
-#include <optional>
 
 #include <fmt/format.h>
 
@@ -18,9 +17,6 @@
 namespace game {
 
 namespace {
-// Where the player stands when a run starts.
-constexpr glm::vec3 PlayerStart(0.0f, 0.0f, 0.0f);
-
 // Unloads every scene on the way out, also when a check fails, so that no level of the
 // check outlives it.
 class LoadedForCheck {
@@ -39,36 +35,32 @@ std::string FileOf(const std::string& sceneName) {
 }
 
 void CheckCountedEnemies(const LevelCheckRoster& roster, const LevelCheckReach& reach,
-                         const glm::vec3& start, const std::string& fileName) {
+                         const std::string& fileName) {
     for (const LevelCheckRoster::CountedEnemy& enemy : roster.CountedEnemies()) {
-        const std::optional<glm::vec3> standing =
-            reach.PlaceOnMesh(enemy.object->Position(), reach.StandingTolerance());
-        if (!standing) {
+        const glm::vec3 feet = enemy.object->Position();
+        if (!reach.AgentStands(feet)) {
             throw engine::ContentError(fmt::format(
                 "{}: object '{}': the {} does not stand on the navigation mesh, so it could "
                 "not chase the player",
                 fileName, DescribeLevelObject(*enemy.object), enemy.kind));
         }
-        if (!reach.Connects(start, *standing)) {
+        if (!reach.PlayerReaches(feet)) {
             throw engine::ContentError(fmt::format(
-                "{}: object '{}': the player cannot walk from the start at the origin to the "
-                "{}, so the level could never be completed",
-                fileName, DescribeLevelObject(*enemy.object), enemy.kind));
+                "{}: object '{}': the player cannot run from the start at the origin to the "
+                "{} (a wall, a gap narrower than him or a step higher than {} m is in the way), "
+                "so the level could never be completed",
+                fileName, DescribeLevelObject(*enemy.object), enemy.kind,
+                LevelCheckReach::PlayerClimb));
         }
     }
 }
 
 void CheckLooseProps(const LevelCheckRoster& roster, const LevelCheckReach& reach,
-                     const glm::vec3& start, const std::string& fileName) {
+                     const std::string& fileName) {
     const int needed = roster.PropsNeeded();
-    int reachable = 0;
-    for (const engine::GameObject* prop : roster.LooseProps()) {
-        const std::optional<glm::vec3> touched =
-            reach.PlaceOnMesh(prop->Position(), reach.TouchingTolerance());
-        if (touched && reach.Connects(start, *touched)) {
-            ++reachable;
-        }
-    }
+    const auto reachable = std::count_if(
+        roster.LooseProps().begin(), roster.LooseProps().end(),
+        [&](const engine::GameObject* prop) { return reach.PlayerTouches(prop->Position()); });
     if (reachable < needed) {
         throw engine::ContentError(fmt::format(
             "{}: {} of {} loose props can be reached from the start at the origin, but the "
@@ -104,16 +96,14 @@ void LevelCheck::CheckLevel(engine::ContentLibrary& content, const std::string& 
 
     const std::string fileName = FileOf(sceneName);
     const LevelCheckRoster roster = LevelCheckRoster::Gather(level, fileName);
-    const LevelCheckReach reach(*navigation);
-    const std::optional<glm::vec3> start =
-        reach.PlaceOnMesh(PlayerStart, reach.StandingTolerance());
-    if (!start) {
+    const LevelCheckReach reach(*navigation, scenes.LoadedScenes());
+    if (!reach.PlayerStarts()) {
         throw engine::ContentError(fmt::format(
             "{}: the player's start at the origin is not on the navigation mesh{}", fileName,
-            reach.HasMesh() ? "" : " (the level has no floor to bake one from)"));
+            reach.HasFloor() ? "" : " (the level has no floor to bake one from)"));
     }
-    CheckCountedEnemies(roster, reach, *start, fileName);
-    CheckLooseProps(roster, reach, *start, fileName);
+    CheckCountedEnemies(roster, reach, fileName);
+    CheckLooseProps(roster, reach, fileName);
 }
 
 std::vector<std::string> LevelCheck::ReachableLevels(engine::ContentLibrary& content) {

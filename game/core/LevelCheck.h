@@ -13,8 +13,8 @@ namespace game {
 // (1 to totalLevels, the celebration level, the test scene) is loaded over the boot scene,
 // its colliders built and its navigation mesh baked as in play. Then every counted enemy
 // (members of enemy groups, the boss, the minions) must stand on the mesh, the player must
-// be able to walk from the start at the origin to each of them, and enough loose props
-// must lie within the player's reach (LevelCheckRoster::PropsNeeded).
+// be able to run from the start at the origin to each of them (LevelCheckReach), and
+// enough loose props must lie within his reach (LevelCheckRoster::PropsNeeded).
 class LevelCheck {
 public:
     // Throws a ContentError naming the level's file and the first object at fault. Does

@@ -136,7 +136,7 @@ TEST(Cli, ValidateNamesTheLevelAndTheEnemyThePlayerCannotReach) {
     ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_NE(lines[0].find("Level101.json"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("'Group/Guard at (0, 0, 20)'"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("cannot walk"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("cannot run"), std::string::npos) << lines[0];
 }
 
 TEST(Cli, ScriptEndsTheRunAndProbesAreTraced) {

@@ -58,14 +58,15 @@ TEST_F(LevelCheckTest, EachFaultNamesTheLevelAndTheObject) {
     const Case cases[] = {
         {"EnemyOffMesh",
          {"scenes/EnemyOffMesh.json", "'Group/Astray at (14, 0, 12)'",
-          "does not stand on the "
-          "navigation mesh"}},
+          "does not stand on the navigation mesh"}},
         {"EnemyWalledOff",
          {"scenes/EnemyWalledOff.json", "'Group/Penned at (0, 0, 20)'",
-          "cannot walk from the "
-          "start"}},
+          "cannot run from the start"}},
+        {"EnemyOnALedge",
+         {"scenes/EnemyOnALedge.json", "'Group/Perched at (6, 0.6, 20)'",
+          "cannot run from the start"}},
         {"PropsOutOfReach",
-         {"scenes/PropsOutOfReach.json", "0 of 2 loose props", "needs 1: one per enemy group (1)"}},
+         {"scenes/PropsOutOfReach.json", "0 of 3 loose props", "needs 1: one per enemy group (1)"}},
         {"BossShortOfProps",
          {"scenes/BossShortOfProps.json", "2 of 2 loose props",
           "needs 4: one per enemy group (1), at least 4 in a boss level"}},
@@ -76,8 +77,7 @@ TEST_F(LevelCheckTest, EachFaultNamesTheLevelAndTheObject) {
           "member 2 of 2 is empty"}},
         {"MinionsNeverCounted",
          {"scenes/MinionsNeverCounted.json", "'Boss at (0, 0, 16)'",
-          "'Crowd' holds no "
-          "BossGroupBehaviour"}},
+          "'Crowd' holds no BossGroupBehaviour"}},
         {"BossUnderOffsetParent",
          {"scenes/BossUnderOffsetParent.json", "'Courtyard/Boss at (0, 0, 21)'",
           "minions would appear 5 m from where it falls"}},
