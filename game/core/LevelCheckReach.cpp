@@ -17,6 +17,7 @@ constexpr glm::vec3 PlayerStart(0.0f, 0.0f, 0.0f);
 // The player template's capsule.
 constexpr float PlayerRadius = 0.4f;
 constexpr float PlayerHeight = 1.8f;
+constexpr float PlayerCellHeight = 0.1f;
 // A path that reaches its goal ends exactly there; a partial one ends on the border of
 // the part that can be reached, at least a wall's thickness away.
 constexpr float ArrivalTolerance = 0.05f;
@@ -37,6 +38,8 @@ engine::NavMeshSettings LevelCheckReach::PlayerSettings(const engine::NavMeshSet
     player.agentRadius = PlayerRadius;
     player.agentHeight = PlayerHeight;
     player.maxClimb = PlayerClimb;
+    // Fine enough that the climb is not rounded down to the voxel below it.
+    player.cellHeight = PlayerCellHeight;
     return player;
 }
 

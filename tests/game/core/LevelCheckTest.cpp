@@ -44,7 +44,8 @@ protected:
 };
 
 TEST_F(LevelCheckTest, SoundLevelsPass) {
-    // A group behind a hedge that the path goes round, and a boss level with four props.
+    // A group behind a hedge that the path goes round, up a step the player runs up, and a
+    // boss level with four props.
     for (const std::string scene : {"SoundLevel", "BossLevel"}) {
         EXPECT_EQ(CheckLevel(scene), "") << scene;
     }
