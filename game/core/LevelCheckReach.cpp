@@ -25,6 +25,8 @@ constexpr float ArrivalTolerance = 0.05f;
 constexpr glm::vec3 PathEndExtents(0.25f, 0.5f, 0.25f);
 // Half the size of a crate, the common prop; larger props lie farther from walls anyway.
 constexpr float HalfProp = 0.5f;
+// Up to this far above the floor a prop's centre still meets the running player's body
+// (a crate on a low step or on another crate).
 constexpr float PropAboveFloor = 1.5f;
 
 glm::vec3 StandingTolerance(const engine::NavMeshSettings& settings) {
