@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
 #include "game/GameComponents.h"
+#include "game/core/LevelCheck.h"
 #include "game/core/ProgressionCheck.h"
 
 namespace app {
@@ -159,6 +160,10 @@ void Application::MakePlatform() {
 int Application::Validate() {
     _platform->Content().ValidateAll();
     game::ProgressionCheck::Run(_platform->Content());
+    // The levels are loaded as in play, without the services a run has: what their
+    // managers say about that is no fault of the content.
+    GetRuntime().GetLog().SetEchoToStandardError(false);
+    game::LevelCheck::Run(_platform->Content());
     std::fprintf(stderr, "tossfall: all content files are sound\n");
     return ExitOk;
 }
