@@ -71,6 +71,22 @@ BENCHMARK(StressFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The same frame with the enemies' catch volumes (trigger capsules) left out: what they
+// cost of the frame. A diagnostic; the figure is StressFrame.
+void StressFrameWithoutCatchVolumes(benchmark::State& state) {
+    bench::StressGame game(static_cast<int>(state.range(0)), false);
+    if (!game.Start()) {
+        state.SkipWithError(game.Error());
+        return;
+    }
+    TimeSteps(state, [&] { game.RunFrame(); });
+}
+BENCHMARK(StressFrameWithoutCatchVolumes)
+    ->Arg(200)
+    ->Iterations(TimedSteps)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BareStep(benchmark::State& state) {
     bench::BareStress bare(static_cast<int>(state.range(0)));
     if (!bare.Ok()) {

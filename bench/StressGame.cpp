@@ -1,5 +1,6 @@
 #include "bench/StressGame.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -45,12 +46,20 @@ json StaticBox(const std::string& name, const StressLayout::Box& box) {
 }
 
 // The shipped enemy with the layout's capsule and speed; its origin stays at its feet.
-json StressEnemyTemplate(const StressLayout& layout) {
+json StressEnemyTemplate(const StressLayout& layout, bool catchVolume) {
     std::ifstream file(ContentFolder() / "templates" / "Enemy.json");
     json enemy = json::parse(file);
+    json& components = enemy.at("components");
+    if (!catchVolume) {
+        components.erase(std::remove_if(components.begin(), components.end(),
+                                        [](const json& component) {
+                                            return component.value("isTrigger", false);
+                                        }),
+                         components.end());
+    }
     const float height = layout.CapsuleTotalHeight();
     const json centre = {0.0f, 0.5f * height, 0.0f};
-    for (json& component : enemy.at("components")) {
+    for (json& component : components) {
         const std::string type = component.at("type").get<std::string>();
         if (type == "CapsuleCollider") {
             // The catch volume keeps its margin round the body.
@@ -106,7 +115,8 @@ json StressLevel(const StressLayout& layout, int enemyCount) {
 }
 }  // namespace
 
-StressGame::StressGame(int enemyCount) : _enemyCount(enemyCount) {}
+StressGame::StressGame(int enemyCount, bool catchVolumes)
+    : _enemyCount(enemyCount), _catchVolumes(catchVolumes) {}
 
 bool StressGame::Start() {
     const StressLayout& layout = StressLayout::Get();
@@ -122,7 +132,8 @@ bool StressGame::Start() {
     settings.maxClimb = layout.navmesh.maxClimb;
     settings.maxSlopeDegrees = layout.navmesh.maxSlopeDegrees;
     _game.Platform().Navigation().SetSettings(settings);
-    _game.Platform().Content().AddTemplate("StressEnemy", StressEnemyTemplate(layout));
+    _game.Platform().Content().AddTemplate("StressEnemy",
+                                           StressEnemyTemplate(layout, _catchVolumes));
     _game.Platform().Content().AddScene(LevelName, StressLevel(layout, _enemyCount));
     if (!_game.BootToMainMenu()) {
         _error = "the game did not reach the main menu";

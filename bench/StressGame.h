@@ -22,7 +22,9 @@ class StressGame {
 public:
     static constexpr const char* LevelName = "StressLevel";
 
-    explicit StressGame(int enemyCount);
+    // Without catch volumes the enemies' trigger capsules are left out of their template:
+    // a diagnostic of what the volumes cost, not the game.
+    explicit StressGame(int enemyCount, bool catchVolumes = true);
     // False, with `Error()` saying why, when the level did not start.
     bool Start();
     const char* Error() const { return _error; }
@@ -44,6 +46,7 @@ private:
     void OnPhysicsStep();
 
     int _enemyCount;
+    bool _catchVolumes;
     BenchGame _game;
     const char* _error = "";
     std::vector<engine::Handle<game::ThrowbableObject>> _props;
