@@ -46,7 +46,9 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
         .Field("_priceText", &MainMenu::_priceText)
         .Field("purchasedText", &MainMenu::purchasedText)
         .Field("selectedText", &MainMenu::selectedText)
-        .Field("_mainMenuMusic", &MainMenu::_mainMenuMusic);
+        .Field("_mainMenuMusic", &MainMenu::_mainMenuMusic)
+        .Field("_menuPage", &MainMenu::_menuPage)
+        .Field("_priceCoinImage", &MainMenu::_priceCoinImage);
     registry.Register<RunGame>("RunGame")
         .Field("_levelText", &RunGame::_levelText)
         .Field("_coinText", &RunGame::_coinText)
