@@ -79,7 +79,12 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
         .Field("_homeButton", &EndGame::_homeButton)
         .Field("_homeText", &EndGame::_homeText)
         .Field("AdRewardPanel", &EndGame::AdRewardPanel)
-        .Field("WinSound", &EndGame::WinSound);
+        .Field("WinSound", &EndGame::WinSound)
+        .Field("_passedDecoration", &EndGame::_passedDecoration)
+        .Field("_failedDecoration", &EndGame::_failedDecoration)
+        .Field("_levelButtonText", &EndGame::_levelButtonText)
+        .Field("nextWord", &EndGame::nextWord)
+        .Field("retryWord", &EndGame::retryWord);
     registry.Register<WaitUIscript>("WaitUIscript")
         .Field("Cancel_button", &WaitUIscript::Cancel_button);
     registry.Register<Sound>("Sound")

@@ -134,6 +134,9 @@ TEST_F(ScreensTest, EndScreenShowsTheResult) {
         game.Game().EndGame(c.won);
         EXPECT_EQ(game.TextOf("EndResultText"), c.result) << "level " << c.level;
         EXPECT_EQ(Image("EndNextIcon").sprite.name, c.sprite);
+        EXPECT_EQ(game.TextOf("EndNextLabel"), c.won ? "NEXT" : "RETRY");
+        EXPECT_EQ(Shown("EndPassedDecoration"), c.won);
+        EXPECT_EQ(Shown("EndFailedDecoration"), !c.won);
         EXPECT_EQ(game.TextOf("EndCoinText"), std::to_string(game.Game().coins));
         EXPECT_EQ(Shown("RewardPanel"), c.reward) << "level " << c.level;
         if (c.reward) {
