@@ -150,7 +150,8 @@ TEST(GameFlowCli, ProbeDescribesTheGameAtTheMenu) {
         {"level", "Level1"},
         {"coins", 700},
         {"player", {{"pos", {0, 0, 0}}, {"yaw", 0}, {"carrying", false}, {"dead", false}}},
-        {"enemies", {{"alive", 0}, {"dead", 0}}},
+        // The tutorial's one small group, still asleep.
+        {"enemies", {{"alive", 3}, {"dead", 0}}},
         {"boss", nullptr}};
     EXPECT_EQ(GameRun::Fields(probes[0]), expected);
     // The balance loaded at boot is a change from nothing.
