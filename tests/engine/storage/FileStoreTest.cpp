@@ -128,14 +128,28 @@ TEST_F(FileStoreTest, WriteThatCannotReplaceTheTargetRemovesTheTemporary) {
     EXPECT_THAT(logLines[0], HasSubstr("save.txt"));
 }
 
-TEST_F(FileStoreTest, WriteIntoAMissingDirectoryFails) {
-    FileStore missing(directory.Path() / "gone", log);
+TEST_F(FileStoreTest, ADirectoryRemovedMeanwhileIsMadeAgainByTheNextWrite) {
+    FileStore removed(directory.Path() / "gone" / "data", log);
 
-    EXPECT_FALSE(missing.WriteText("save.txt", "new"));
+    EXPECT_TRUE(removed.WriteText("save.txt", "new"));
+    EXPECT_TRUE(removed.AppendLines("log.jsonl", "line\n"));
+    std::filesystem::remove_all(directory.Path() / "gone");
+    EXPECT_TRUE(removed.AppendLines("log.jsonl", "line\n"));
+
+    EXPECT_EQ(directory.Read("gone/data/log.jsonl"), "line\n");
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(FileStoreTest, WriteIntoADirectoryThatCannotBeMadeFails) {
+    directory.Write("file", "not a directory");
+    FileStore impossible(directory.Path() / "file" / "data", log);
+
+    EXPECT_FALSE(impossible.WriteText("save.txt", "new"));
+    EXPECT_FALSE(impossible.AppendLines("log.jsonl", "line\n"));
 
     ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "gone" / "save.txt").string()));
-    EXPECT_EQ(directory.Listing(), "");
+    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "file" / "data" / "save.txt").string()));
+    EXPECT_EQ(directory.Listing(), "file");
 }
 
 TEST_F(FileStoreTest, UnreadableFileIsLogged) {
