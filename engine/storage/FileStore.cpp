@@ -313,7 +313,10 @@ bool FileStore::AppendLines(std::string_view fileName, std::string_view lines) {
     }
     const off_t lengthBefore = ::lseek(fd.Get(), 0, SEEK_END);
     int error = WriteAll(fd.Get(), lines);
-    if (error != 0 && lengthBefore >= 0) {
+    if (error != 0 && lengthBefore == 0) {
+        // Nothing was there: leave nothing, rather than an empty file.
+        ::unlink(path.c_str());
+    } else if (error != 0 && lengthBefore > 0) {
         // Best effort: a half-written line left here is cut off by the next append.
         [[maybe_unused]] const int restored = ::ftruncate(fd.Get(), lengthBefore);
     }

@@ -273,9 +273,11 @@ TEST_F(FileStoreTest, AFullDiskIsOneLineForEveryFileAndEveryTry) {
             EXPECT_FALSE(store.WriteText("data.save", "{}"));
             EXPECT_FALSE(store.WriteText("prefs.json", "{}"));
             EXPECT_FALSE(store.AppendLines("log.jsonl", "new line\n"));
+            EXPECT_FALSE(store.AppendLines("new.jsonl", "first line\n"));
         }
     }
     EXPECT_EQ(logLines.size(), 1u);
+    // Not even an empty file is left where there was none.
     EXPECT_EQ(directory.Listing(), "log.jsonl");
     EXPECT_EQ(directory.Read("log.jsonl"), "old line\n");
     EXPECT_EQ(store.SuccessfulWriteCount(), 0u);
@@ -284,8 +286,11 @@ TEST_F(FileStoreTest, AFullDiskIsOneLineForEveryFileAndEveryTry) {
     EXPECT_TRUE(store.WriteText("prefs.json", "{}"));
     EXPECT_EQ(logLines.size(), 1u);
     EXPECT_TRUE(store.AppendLines("log.jsonl", "new line\n"));
+    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_TRUE(store.AppendLines("new.jsonl", "first line\n"));
     EXPECT_EQ(logLines.size(), 2u);
-    EXPECT_EQ(store.SuccessfulWriteCount(), 3u);
+    EXPECT_EQ(store.SuccessfulWriteCount(), 4u);
+    EXPECT_EQ(directory.Read("log.jsonl"), "old line\nnew line\n");
 }
 
 TEST_F(FileStoreTest, AppendedLinesGoAfterWhatIsThere) {
