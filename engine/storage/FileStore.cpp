@@ -149,7 +149,7 @@ void FileStore::RemoveLeftoverTemporaries() {
     }
 }
 
-int FileStore::CreateFile(const std::filesystem::path& path, int flags) {
+int FileStore::OpenForWriting(const std::filesystem::path& path, int flags) {
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd >= 0 || errno != ENOENT) {
         return fd;
@@ -257,7 +257,7 @@ bool FileStore::WriteText(std::string_view fileName, std::string_view text) {
     int opened = -1;
     for (int attempt = 0; attempt < TemporaryNameAttempts && opened < 0; ++attempt) {
         temporary = TemporaryPathFor(fileName);
-        opened = CreateFile(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
+        opened = OpenForWriting(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
         if (opened < 0 && errno != EEXIST) {
             return fail(errno);
         }
@@ -300,7 +300,7 @@ bool FileStore::AppendLines(std::string_view fileName, std::string_view lines) {
         return false;
     }
     const std::filesystem::path path = PathOf(fileName);
-    FileDescriptor fd(CreateFile(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC));
+    FileDescriptor fd(OpenForWriting(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC));
     if (!fd.IsOpen()) {
         return Fail(fileName, errno);
     }

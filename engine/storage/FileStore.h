@@ -78,7 +78,7 @@ private:
     std::filesystem::path TemporaryPathFor(std::string_view fileName);
     void RemoveLeftoverTemporaries();
     // open(2) for a new file in the directory, making the directory first when it is gone.
-    int CreateFile(const std::filesystem::path& path, int flags);
+    int OpenForWriting(const std::filesystem::path& path, int flags);
     bool Fail(std::string_view fileName, int error);
     void Succeed(std::string_view fileName);
 
