@@ -60,7 +60,7 @@ public:
     // file is absent or cannot be renamed (logged as a failed write).
     bool KeepAside(std::string_view fileName);
 
-    // Called after every successful WriteText, in the order added.
+    // Called after every successful WriteText or AppendLines, in the order added.
     void AddWriteListener(WriteListener listener) {
         _writeListeners.push_back(std::move(listener));
     }
@@ -77,7 +77,7 @@ private:
     bool CheckFileName(std::string_view fileName, std::string_view action) const;
     std::filesystem::path TemporaryPathFor(std::string_view fileName);
     void RemoveLeftoverTemporaries();
-    // open(2) for a new file in the directory, making the directory first when it is gone.
+    // open(2) for writing in the directory, making the directory first when it is gone.
     int OpenForWriting(const std::filesystem::path& path, int flags);
     bool Fail(std::string_view fileName, int error);
     void Succeed(std::string_view fileName);
