@@ -31,9 +31,9 @@ protected:
     }
 
     // The message of the check's failure; empty when the level passes.
-    std::string CheckLevel(const std::string& scene) {
+    std::string CheckLevel(const std::string& scene, bool mustBeCompletable = true) {
         try {
-            game::LevelCheck::CheckLevel(platform.Content(), scene);
+            game::LevelCheck::CheckLevel(platform.Content(), {scene, mustBeCompletable});
         } catch (const engine::ContentError& error) {
             return error.what();
         }
@@ -82,8 +82,7 @@ TEST_F(LevelCheckTest, EachFaultNamesTheLevelAndTheObject) {
         {"BossUnderOffsetParent",
          {"scenes/BossUnderOffsetParent.json", "'Courtyard/Boss at (0, 0, 21)'",
           "minions would appear 5 m from where it falls"}},
-        {"StartOffMesh", {"scenes/StartOffMesh.json", "start at the origin is not on"}},
-        {"NoFloor", {"scenes/NoFloor.json", "no floor"}},
+        {"NoEnemies", {"scenes/NoEnemies.json", "could never be completed"}},
     };
     for (const Case& c : cases) {
         const std::string message = CheckLevel(c.scene);
@@ -94,6 +93,19 @@ TEST_F(LevelCheckTest, EachFaultNamesTheLevelAndTheObject) {
     }
 }
 
+TEST_F(LevelCheckTest, AStartOffTheMeshFailsEvenASandbox) {
+    // The test scene need not count enemies, but the player must be able to stand in it.
+    EXPECT_EQ(CheckLevel("NoEnemies", false), "");
+    const std::string offMesh = CheckLevel("StartOffMesh", false);
+    EXPECT_NE(offMesh.find("scenes/StartOffMesh.json: the player's start at the origin is not on "
+                           "the navigation mesh"),
+              std::string::npos)
+        << offMesh;
+    const std::string noFloor = CheckLevel("NoFloor", false);
+    EXPECT_NE(noFloor.find("(the level has no floor to bake one from)"), std::string::npos)
+        << noFloor;
+}
+
 TEST_F(LevelCheckTest, TheCheckLeavesNoSceneLoaded) {
     // A failing check too: validation goes on with a runtime that has played nothing.
     EXPECT_NE(CheckLevel("EnemyWalledOff"), "");
@@ -102,11 +114,16 @@ TEST_F(LevelCheckTest, TheCheckLeavesNoSceneLoaded) {
 }
 
 TEST_F(LevelCheckTest, EveryLevelTheProgressionReachesIsChecked) {
-    const std::vector<std::string> levels = game::LevelCheck::ReachableLevels(platform.Content());
+    using Level = game::LevelCheck::Level;
+    const std::vector<Level> levels = game::LevelCheck::ReachableLevels(platform.Content());
     ASSERT_GE(levels.size(), 3u);
-    EXPECT_EQ(levels.front(), "Level1");
-    EXPECT_EQ(levels[levels.size() - 2], "Level101");
-    EXPECT_EQ(levels.back(), "TestScene");
+    EXPECT_EQ(levels.front().sceneName, "Level1");
+    EXPECT_TRUE(levels.front().mustBeCompletable);
+    const Level& celebration = levels[levels.size() - 2];
+    EXPECT_EQ(celebration.sceneName, "Level101");
+    EXPECT_TRUE(celebration.mustBeCompletable);
+    EXPECT_EQ(levels.back().sceneName, "TestScene");
+    EXPECT_FALSE(levels.back().mustBeCompletable);
     // The shipped levels pass, and so does the whole run.
     EXPECT_NO_THROW(game::LevelCheck::Run(platform.Content()));
 }
