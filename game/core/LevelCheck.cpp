@@ -37,20 +37,22 @@ std::string FileOf(const std::string& sceneName) {
 void CheckCountedEnemies(const LevelCheckRoster& roster, const LevelCheckReach& reach,
                          const std::string& fileName) {
     for (const LevelCheckRoster::CountedEnemy& enemy : roster.CountedEnemies()) {
-        const glm::vec3 feet = enemy.object->Position();
-        if (!reach.AgentStands(feet)) {
+        const std::string which = enemy.IsReleased()
+                                      ? fmt::format("{}, released at {} where the boss stands,",
+                                                    enemy.kind, DescribeLevelPoint(enemy.place))
+                                      : std::string(enemy.kind);
+        if (!reach.AgentStands(enemy.place)) {
             throw engine::ContentError(fmt::format(
                 "{}: object '{}': the {} does not stand on the navigation mesh, so it could "
                 "not chase the player",
-                fileName, DescribeLevelObject(*enemy.object), enemy.kind));
+                fileName, DescribeLevelObject(*enemy.object), which));
         }
-        if (!reach.PlayerReaches(feet)) {
+        if (!reach.PlayerReaches(enemy.place)) {
             throw engine::ContentError(fmt::format(
                 "{}: object '{}': the player cannot run from the start at the origin to the "
                 "{} (a wall, a gap narrower than him or a step higher than {} m is in the way), "
                 "so the level could never be completed",
-                fileName, DescribeLevelObject(*enemy.object), enemy.kind,
-                LevelCheckReach::PlayerClimb));
+                fileName, DescribeLevelObject(*enemy.object), which, LevelCheckReach::PlayerClimb));
         }
     }
 }

@@ -44,9 +44,9 @@ protected:
 };
 
 TEST_F(LevelCheckTest, SoundLevelsPass) {
-    // A group behind a hedge that the path goes round, up a step the player runs up, and a
-    // boss level with four props.
-    for (const std::string scene : {"SoundLevel", "BossLevel"}) {
+    // A group behind a hedge that the path goes round, up a step the player runs up; a
+    // boss level with four props; a boss whose minions wait out of the way until it falls.
+    for (const std::string scene : {"SoundLevel", "BossLevel", "BossMinionsStoredAway"}) {
         EXPECT_EQ(CheckLevel(scene), "") << scene;
     }
 }
@@ -73,6 +73,10 @@ TEST_F(LevelCheckTest, EachFaultNamesTheLevelAndTheObject) {
           "needs 4: one per enemy group (1), at least 4 in a boss level"}},
         {"BossWithoutMinions",
          {"scenes/BossWithoutMinions.json", "'Boss at (0, 0, 16)'", "Boss._smallenemies"}},
+        {"BossMinionsReleasedOffTheFloor",
+         {"scenes/BossMinionsReleasedOffTheFloor.json", "'Minions/Wide at (4, 0, 16)'",
+          "the minion, released at (12, 0, 16) where the boss stands, does not stand on the "
+          "navigation mesh"}},
         {"EmptyGroupSlot",
          {"scenes/EmptyGroupSlot.json", "'Group at (0, 0, 12)'", "EnemyGroupBehavior._enemies",
           "member 2 of 2 is empty"}},
