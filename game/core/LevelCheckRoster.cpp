@@ -20,7 +20,7 @@
 namespace game {
 
 namespace {
-// Farther than rounding: the boss really stands elsewhere.
+// Places closer than this are one place, told apart only by rounding.
 constexpr float PlacementTolerance = 0.01f;
 
 // Rounded to centimetres, without trailing zeros: (2, 0, 1.25).
