@@ -8,6 +8,7 @@
 
 #include "app/automation/ScriptParser.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/automation/autoplay/Autoplayer.h"
 #include "app/host/Window.h"
 #include "content/procedural/IconSet.h"
 #include "content/procedural/ProceduralTextures.h"
@@ -78,6 +79,9 @@ Application::~Application() {
     GetRuntime().Scenes().UnloadAll();
     if (_script) {
         _platform->RemoveInputSource(*_script);
+    }
+    if (_autoplay) {
+        _platform->RemoveInputSource(*_autoplay);
     }
     if (_window) {
         _platform->RemoveInputSource(*_window);
@@ -175,6 +179,10 @@ std::optional<int> Application::Start() {
         return FailWith(ExitBadInput,
                         fmt::format("tossfall: --scene: there is no scene '{}'", *_options.scene));
     }
+    if (_options.scriptFile && _options.autoplay != Autoplay::None) {
+        // Two players would fight over the same finger.
+        return FailWith(ExitBadInput, "tossfall: --autoplay and --script cannot be used together");
+    }
     if (_options.scriptFile) {
         ScriptParser::Result parsed = ScriptParser::Load(*_options.scriptFile);
         if (!parsed.Ok()) {
@@ -193,6 +201,12 @@ std::optional<int> Application::Start() {
     }
     if (_script) {
         _platform->AddInputSource(*_script);
+    }
+    if (_options.autoplay != Autoplay::None) {
+        _autoplay =
+            std::make_unique<Autoplayer>(_options.autoplay, runtime, _platform->Navigation(),
+                                         _platform->Physics(), _platform->Ui().System());
+        _platform->AddInputSource(*_autoplay);
     }
     runtime.AddService(*_analytics);
     runtime.AddService(*_ads);
