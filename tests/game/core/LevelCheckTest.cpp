@@ -1,19 +1,35 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "content/procedural/IconSet.h"
 #include "content/procedural/ProceduralTextures.h"
 #include "content/procedural/SoundLibrary.h"
 #include "engine/content/ContentError.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/core/LevelCheck.h"
+#include "game/core/LevelCheckReach.h"
+#include "game/player/PlayerController.h"
 
 namespace gametest {
 namespace {
+
+// A floor and, 4 m ahead of the origin along +z, a step of `height` 4 m deep.
+nlohmann::json StepAhead(float height) {
+    return nlohmann::json::parse(fmt::format(R"({{"objects": [
+        {{"name": "Ground", "position": [0, -0.5, 0],
+          "components": [{{"type": "BoxCollider", "size": [40, 1, 40]}}]}},
+        {{"name": "Step", "position": [0, {}, 6],
+          "components": [{{"type": "BoxCollider", "size": [10, {}, 4]}}]}}]}})",
+                                             height / 2.0f, height));
+}
 
 // The shipped content (boot scene, enemy, boss and prop templates) and the small levels
 // of the fixtures, each made to show one fault, on the whole engine headless.
@@ -108,6 +124,36 @@ TEST_F(LevelCheckTest, AStartOffTheMeshFailsEvenASandbox) {
     const std::string noFloor = CheckLevel("NoFloor", false);
     EXPECT_NE(noFloor.find("(the level has no floor to bake one from)"), std::string::npos)
         << noFloor;
+}
+
+TEST_F(LevelCheckTest, ThePlayersBodyClimbsWhatHisMeshLetsHimClimb) {
+    // The shipped player runs at full speed at a step just within his climb and at one
+    // beyond it; the physics decides.
+    struct Case {
+        float stepHeight;
+        bool climbed;
+    };
+    const Case cases[] = {
+        {game::LevelCheckReach::PlayerClimb, true},
+        {game::LevelCheckReach::PlayerClimb + 0.1f, false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = "Step" + std::to_string(c.stepHeight);
+        platform.Content().AddScene(name, StepAhead(c.stepHeight));
+        engine::Scene& scene = platform.GetRuntime().Scenes().LoadSceneImmediately(name);
+        engine::GameObject& player =
+            platform.Content().FindTemplate("Player")->InstantiateInto(scene);
+        // Its own steering would stop it: the test runs it.
+        auto& controller = *player.GetComponent<game::PlayerController>();
+        controller.SetEnabled(false);
+        auto& body = *player.GetComponent<engine::Rigidbody>();
+        for (int frame = 0; frame < 60; ++frame) {
+            body.SetVelocity({0.0f, body.Velocity().y, controller._baseSpeed});
+            platform.GetRuntime().RunFrame(1.0f / 60.0f);
+        }
+        EXPECT_EQ(player.Position().z > 8.0f, c.climbed) << "step " << c.stepHeight;
+        platform.GetRuntime().Scenes().UnloadAll();
+    }
 }
 
 TEST_F(LevelCheckTest, TheCheckLeavesNoSceneLoaded) {
