@@ -83,6 +83,7 @@ void StressFrameWithoutCatchVolumes(benchmark::State& state) {
 }
 BENCHMARK(StressFrameWithoutCatchVolumes)
     ->Arg(200)
+    ->Arg(400)
     ->Iterations(TimedSteps)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
