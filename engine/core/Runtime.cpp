@@ -71,10 +71,10 @@ void Runtime::RunFrame(float unscaledDeltaSeconds) {
     _scenes->CompleteFinishedOperations();
     RunFirstActivations();
     RunPhysicsSteps();
-    ForEachLive(&Component::Update);
+    ForEachLive(&Component::Update, UpdateHook);
     _routines.Run();
     GuardedCall(_log, "Tweens", "", [&] { _tweens->Run(); });
-    ForEachLive(&Component::LateUpdate);
+    ForEachLive(&Component::LateUpdate, LateUpdateHook);
     for (FrameService* service : std::vector<FrameService*>(_services)) {
         GuardedCall(_log, "Render", "", [&] { service->Render(*this); });
     }
@@ -119,7 +119,7 @@ void Runtime::RunPhysicsSteps() {
         _physicsAccumulator -= Time::FixedDeltaTime;
         ++steps;
         _time._inPhysicsStep = true;
-        ForEachLive(&Component::FixedUpdate);
+        ForEachLive(&Component::FixedUpdate, FixedUpdateHook);
         for (FrameService* service : std::vector<FrameService*>(_services)) {
             GuardedCall(_log, "Physics step", "",
                         [&] { service->StepWorld(*this, Time::FixedDeltaTime); });
@@ -132,12 +132,13 @@ void Runtime::RunPhysicsSteps() {
     }
 }
 
-void Runtime::ForEachLive(void (Component::*hook)()) {
+void Runtime::ForEachLive(void (Component::*hook)(), std::uint8_t hookBit) {
     // Components created during this pass wait for their Start, next frame.
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
-        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+        if (component != nullptr && (component->_emptyHooks & hookBit) == 0 &&
+            component->_started && component->IsActiveAndEnabled()) {
             GuardedCall(_log, HookName(hook), component->GetGameObject().Name(),
                         [&] { (component->*hook)(); });
         }
@@ -271,15 +272,22 @@ void Runtime::DestroyComponentNow(Component& component) {
 }
 
 void Runtime::ForgetComponent(Component& component) {
-    auto it = std::find(_components.begin(), _components.end(), &component);
-    if (it != _components.end()) {
-        *it = nullptr;
+    const std::size_t slot = component._runtimeSlot;
+    if (slot < _components.size() && _components[slot] == &component) {
+        _components[slot] = nullptr;
     }
 }
 
 void Runtime::CompactComponents() {
-    _components.erase(std::remove(_components.begin(), _components.end(), nullptr),
-                      _components.end());
+    const auto firstGap = std::find(_components.begin(), _components.end(), nullptr);
+    if (firstGap == _components.end()) {
+        return;
+    }
+    const auto firstMoved = static_cast<std::size_t>(firstGap - _components.begin());
+    _components.erase(std::remove(firstGap, _components.end(), nullptr), _components.end());
+    for (std::size_t slot = firstMoved; slot < _components.size(); ++slot) {
+        _components[slot]->_runtimeSlot = slot;
+    }
 }
 
 std::size_t Runtime::LiveComponentCount() const {
@@ -289,6 +297,7 @@ std::size_t Runtime::LiveComponentCount() const {
 
 void Runtime::RegisterComponent(Component& component) {
     component._creationOrder = ++_lastCreationOrder;
+    component._runtimeSlot = _components.size();
     _components.push_back(&component);
     _awaitingStart.push_back(Handle<Component>(component));
     if (!_creationBatches.empty()) {

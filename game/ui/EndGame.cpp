@@ -54,6 +54,11 @@ void EndGame::DeclareOperations(engine::OperationTable& operations) {
     operations.Add("ReturnToMainMenu", *this, &EndGame::ReturnToMainMenu);
 }
 
+bool EndGame::OffersReward() const {
+    const engine::GameObject* panel = AdRewardPanel.Get();
+    return panel != nullptr && panel->ActiveInHierarchy();
+}
+
 void EndGame::Start() {
     Show(AdRewardPanel, false);
 }
@@ -68,6 +73,11 @@ void EndGame::ResetLevelButton(bool completed) {
     if (button != nullptr) {
         button->sprite = completed ? _nextSprite : _retrySprite;
     }
+    if (engine::Text* word = _levelButtonText.Get()) {
+        word->SetText(completed ? nextWord : retryWord);
+    }
+    Show(_passedDecoration, completed);
+    Show(_failedDecoration, !completed);
     _levelCompleted = completed;
     if (engine::Text* result = _levelText.Get()) {
         result->SetText(completed ? "PASSED" : "FAILED");

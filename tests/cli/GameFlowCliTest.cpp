@@ -167,7 +167,9 @@ TEST(GameFlowCli, SavedProgressOpensTheMenuOverTheNextLevel) {
         int completed;
         const char* level;
     };
-    for (const Case c : {Case{2, "Level3"}, Case{3, "Level101"}, Case{7, "Level101"}}) {
+    // Twenty ordinary levels; after the last one the celebration level comes back.
+    for (const Case c :
+         {Case{2, "Level3"}, Case{19, "Level20"}, Case{20, "Level101"}, Case{27, "Level101"}}) {
         SCOPED_TRACE(c.completed);
         DataDirectory data;
         data.Write("data.save", json{{"lastCompletedLevel", c.completed}}.dump());
