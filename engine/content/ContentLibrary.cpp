@@ -12,6 +12,7 @@
 #include "engine/content/MaterialAsset.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -40,11 +41,7 @@ nlohmann::json ReadJsonFile(const std::string& fileName) {
     }
     std::stringstream text;
     text << stream.rdbuf();
-    try {
-        return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        throw ContentError(fmt::format("{}: not valid JSON: {}", fileName, error.what()));
-    }
+    return ContentLibrary::ParseJson(text.str(), fileName);
 }
 
 // Removes what a failed build left behind; none of it has woken, so no hook runs.
@@ -54,6 +51,21 @@ void RemoveObjectsFrom(Runtime& runtime, Scene& scene, std::size_t firstNew) {
     }
 }
 }  // namespace
+
+nlohmann::json ContentLibrary::ParseJson(std::string_view text, const std::string& fileName) {
+    nlohmann::json parsed;
+    try {
+        parsed = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& error) {
+        // Mostly parse errors, but a number too large for a double is out of range.
+        throw ContentError(fmt::format("{}: not valid JSON: {}", fileName, error.what()));
+    }
+    if (JsonNestingDepth(text) > MaxJsonNesting) {
+        throw ContentError(
+            fmt::format("{}: nests deeper than {} levels", fileName, MaxJsonNesting));
+    }
+    return parsed;
+}
 
 ContentLibrary::ContentLibrary(Runtime& runtime, const ComponentRegistry& registry)
     : _runtime(runtime), _registry(registry) {

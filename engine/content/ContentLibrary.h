@@ -34,6 +34,10 @@ public:
     ContentLibrary(Runtime& runtime, const ComponentRegistry& registry);
     ~ContentLibrary();
 
+    // The text of a content file as JSON. A ContentError naming the file when it is not
+    // JSON, or nests deeper than any content needs (MaxJsonNesting).
+    static nlohmann::json ParseJson(std::string_view text, const std::string& fileName);
+
     // Finds the files under `root` and registers its scenes with the scene manager.
     void Scan(const std::filesystem::path& root);
     // Content given in code (tests, tools), under a made-up file name.

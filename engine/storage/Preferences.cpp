@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 #include "engine/storage/FileStore.h"
 #include "engine/storage/JsonInt.h"
@@ -32,6 +33,9 @@ void Preferences::Load() {
             problem = "is not valid JSON";
         } else if (!parsed.is_object()) {
             problem = "is not a JSON object";
+        } else if (JsonNestingDepth(*text) > MaxJsonNesting) {
+            // Values we do not know are written back, and the writer recurses.
+            problem = "nests too deep";
         } else {
             _values = std::move(parsed);
             return;

@@ -12,6 +12,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/MaterialAsset.h"
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 
@@ -335,6 +336,32 @@ TEST(ContentFiles, FilesOnDiskAreFoundAndBadJsonIsNamed) {
         EXPECT_NE(message.find("line 2"), std::string::npos) << message;
     }
     std::filesystem::remove_all(root);
+}
+
+TEST(ContentFiles, TextThatCannotBeUsedIsRefusedInOneLineNamingTheFile) {
+    const auto nested = [](int levels) {
+        return R"({"objects": [{"components": [{"type": "Spinner", "speed": )" +
+               std::string(levels, '[') + std::string(levels, ']') + "}]}]}";
+    };
+    // The file itself nests 5 levels around the value.
+    EXPECT_NO_THROW(engine::ContentLibrary::ParseJson(nested(engine::MaxJsonNesting - 5), "a"));
+    const struct {
+        std::string text;
+        std::string message;
+    } refused[] = {
+        {nested(100000), "scenes/Bad.json: nests deeper than 64 levels"},
+        {R"({"objects": [{"position": [1e400, 0, 0]}]})",
+         "scenes/Bad.json: not valid JSON: [json.exception.out_of_range.406] number overflow "
+         "parsing '1e400'"},
+    };
+    for (const auto& example : refused) {
+        try {
+            engine::ContentLibrary::ParseJson(example.text, "scenes/Bad.json");
+            ADD_FAILURE() << "taken: " << example.text.substr(0, 80);
+        } catch (const ContentError& error) {
+            EXPECT_EQ(error.what(), example.message);
+        }
+    }
 }
 
 }  // namespace

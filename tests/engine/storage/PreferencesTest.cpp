@@ -171,7 +171,9 @@ TEST_F(PreferencesTest, SettingANonIntegerKeyReplacesIt) {
 
 TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndReplacedAtTheNextFlush) {
     const std::string corruptTexts[] = {
-        "", "{", "{\"volume\": 3,}", "not json", "[1, 2]", "42", "\"text\"", "null", "\xff\xfe"};
+        "", "{", "{\"volume\": 3,}", "not json", "[1, 2]", "42", "\"text\"", "null", "\xff\xfe",
+        // Far deeper than any file of ours: the writer would recurse through it.
+        "{\"volume\": 3, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}"};
     for (const std::string& corrupt : corruptTexts) {
         SCOPED_TRACE(corrupt);
         logLines.clear();
