@@ -26,10 +26,12 @@ TEST(Playthrough, TheBuiltInPlayerCompletesEveryLevelAndTheCelebrationLevel) {
 
     std::vector<std::string> completed;
     double lastNeededCompletion = -1.0;
-    for (const json& event : run.Events("analytics")) {
-        if (event["status"] == "complete" && completed.size() <= OrdinaryLevels) {
-            completed.push_back(event["progression"].get<std::string>());
-            lastNeededCompletion = event["t"].get<double>();
+    for (const json& event : run.trace) {
+        const bool completion =
+            event.value("ev", "") == "analytics" && event.value("status", "") == "complete";
+        if (completion && completed.size() <= OrdinaryLevels) {
+            completed.push_back(event.value("progression", ""));
+            lastNeededCompletion = event.value("t", 0.0);
         }
     }
     std::vector<std::string> expected;
