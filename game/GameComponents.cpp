@@ -6,6 +6,7 @@
 #include "game/core/SaveManager.h"
 #include "game/cosmetics/CosmeticsComponents.h"
 #include "game/enemies/EnemyComponents.h"
+#include "game/level/LevelComponents.h"
 #include "game/player/PlayerComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/ui/ScreenComponents.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     RegisterCosmeticsComponents(registry);
     RegisterScreenComponents(registry);
     RegisterEnemyComponents(registry);
+    RegisterLevelComponents(registry);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 
 #include "app/automation/ScriptParser.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/automation/autoplay/Autoplayer.h"
 #include "app/host/Window.h"
 #include "content/procedural/IconSet.h"
 #include "content/procedural/ProceduralTextures.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
 #include "game/GameComponents.h"
+#include "game/core/LevelCheck.h"
 #include "game/core/ProgressionCheck.h"
 
 namespace app {
@@ -77,6 +79,9 @@ Application::~Application() {
     GetRuntime().Scenes().UnloadAll();
     if (_script) {
         _platform->RemoveInputSource(*_script);
+    }
+    if (_autoplay) {
+        _platform->RemoveInputSource(*_autoplay);
     }
     if (_window) {
         _platform->RemoveInputSource(*_window);
@@ -155,6 +160,10 @@ void Application::MakePlatform() {
 int Application::Validate() {
     _platform->Content().ValidateAll();
     game::ProgressionCheck::Run(_platform->Content());
+    // The levels are loaded as in play, without the services a run has: what their
+    // managers say about that is no fault of the content.
+    GetRuntime().GetLog().SetEchoToStandardError(false);
+    game::LevelCheck::Run(_platform->Content());
     std::fprintf(stderr, "tossfall: all content files are sound\n");
     return ExitOk;
 }
@@ -169,6 +178,10 @@ std::optional<int> Application::Start() {
     if (_options.scene && !runtime.Scenes().IsKnownScene(*_options.scene)) {
         return FailWith(ExitBadInput,
                         fmt::format("tossfall: --scene: there is no scene '{}'", *_options.scene));
+    }
+    if (_options.scriptFile && _options.autoplay != Autoplay::None) {
+        // Two players would fight over the same finger.
+        return FailWith(ExitBadInput, "tossfall: --autoplay and --script cannot be used together");
     }
     if (_options.scriptFile) {
         ScriptParser::Result parsed = ScriptParser::Load(*_options.scriptFile);
@@ -188,6 +201,12 @@ std::optional<int> Application::Start() {
     }
     if (_script) {
         _platform->AddInputSource(*_script);
+    }
+    if (_options.autoplay != Autoplay::None) {
+        _autoplay =
+            std::make_unique<Autoplayer>(_options.autoplay, runtime, _platform->Navigation(),
+                                         _platform->Physics(), _platform->Ui().System());
+        _platform->AddInputSource(*_autoplay);
     }
     runtime.AddService(*_analytics);
     runtime.AddService(*_ads);

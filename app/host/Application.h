@@ -13,6 +13,7 @@
 
 namespace app {
 
+class Autoplayer;
 class ScriptRunner;
 class Window;
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<engine::LocalAdsService> _ads;
     std::unique_ptr<engine::DailyRewardCalendar> _calendar;
     std::unique_ptr<ScriptRunner> _script;
+    std::unique_ptr<Autoplayer> _autoplay;
 };
 
 }  // namespace app

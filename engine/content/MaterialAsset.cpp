@@ -5,11 +5,26 @@
 
 namespace engine {
 
+namespace {
+Material::TextureSpace ReadTextureSpace(const nlohmann::json& value, ContentContext& context) {
+    const std::string space = FieldReader<std::string>::Read(value, context);
+    if (space == "mesh") {
+        return Material::TextureSpace::Mesh;
+    }
+    if (space == "world") {
+        return Material::TextureSpace::World;
+    }
+    context.Fail("expected \"mesh\" or \"world\"");
+}
+}  // namespace
+
 std::shared_ptr<Material> AssetTraits<Material>::Make(const std::string& name,
                                                       const nlohmann::json& file,
                                                       ContentContext& context) {
     if (!file.is_object()) {
-        context.Fail("expected { \"color\": ..., \"texture\": ..., \"colors\": { ... } }");
+        context.Fail(
+            "expected { \"color\": ..., \"texture\": ..., \"textureSpace\": ..., \"colors\": { ... "
+            "} }");
     }
     auto material = std::make_shared<Material>(name);
     for (auto it = file.begin(); it != file.end(); ++it) {
@@ -18,6 +33,8 @@ std::shared_ptr<Material> AssetTraits<Material>::Make(const std::string& name,
             material->SetMainColor(FieldReader<Color>::Read(it.value(), context));
         } else if (it.key() == "texture") {
             material->SetMainTexture(FieldReader<std::string>::Read(it.value(), context));
+        } else if (it.key() == "textureSpace") {
+            material->SetTextureSpace(ReadTextureSpace(it.value(), context));
         } else if (it.key() == "colors" && it.value().is_object()) {
             for (auto colour = it.value().begin(); colour != it.value().end(); ++colour) {
                 context.SetField("colors." + colour.key());

@@ -13,6 +13,20 @@ Time& Component::GetTime() const {
     return GetRuntime().GetTime();
 }
 
+// Thousands of components (a character's parts, props) have no per-frame work; the
+// runtime stops visiting them for a hook once its empty base version has run.
+void Component::FixedUpdate() {
+    _emptyHooks |= Runtime::FixedUpdateHook;
+}
+
+void Component::Update() {
+    _emptyHooks |= Runtime::UpdateHook;
+}
+
+void Component::LateUpdate() {
+    _emptyHooks |= Runtime::LateUpdateHook;
+}
+
 bool Component::IsActiveAndEnabled() const {
     return _enabled && !IsBeingDestroyed() && _gameObject->ActiveInHierarchy();
 }

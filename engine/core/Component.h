@@ -50,9 +50,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks. A class that leaves one as it is here is never called for it
+    // again after the first time: no override may call these base versions.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
@@ -76,6 +78,8 @@ private:
     bool _started = false;
     // Whether OnEnable ran without a matching OnDisable yet.
     bool _enableNotified = false;
+    // Per-frame hooks found to be this base's empty ones (bits of Runtime::FrameHook).
+    std::uint8_t _emptyHooks = 0;
     // Created inside a creation batch that has not closed: no hook until it does, even
     // if its object is shown meanwhile.
     bool _waitingForBatch = false;

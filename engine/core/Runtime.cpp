@@ -71,10 +71,10 @@ void Runtime::RunFrame(float unscaledDeltaSeconds) {
     _scenes->CompleteFinishedOperations();
     RunFirstActivations();
     RunPhysicsSteps();
-    ForEachLive(&Component::Update);
+    ForEachLive(&Component::Update, UpdateHook);
     _routines.Run();
     GuardedCall(_log, "Tweens", "", [&] { _tweens->Run(); });
-    ForEachLive(&Component::LateUpdate);
+    ForEachLive(&Component::LateUpdate, LateUpdateHook);
     for (FrameService* service : std::vector<FrameService*>(_services)) {
         GuardedCall(_log, "Render", "", [&] { service->Render(*this); });
     }
@@ -119,7 +119,7 @@ void Runtime::RunPhysicsSteps() {
         _physicsAccumulator -= Time::FixedDeltaTime;
         ++steps;
         _time._inPhysicsStep = true;
-        ForEachLive(&Component::FixedUpdate);
+        ForEachLive(&Component::FixedUpdate, FixedUpdateHook);
         for (FrameService* service : std::vector<FrameService*>(_services)) {
             GuardedCall(_log, "Physics step", "",
                         [&] { service->StepWorld(*this, Time::FixedDeltaTime); });
@@ -132,12 +132,13 @@ void Runtime::RunPhysicsSteps() {
     }
 }
 
-void Runtime::ForEachLive(void (Component::*hook)()) {
+void Runtime::ForEachLive(void (Component::*hook)(), std::uint8_t hookBit) {
     // Components created during this pass wait for their Start, next frame.
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = _components[i];
-        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
+        if (component != nullptr && (component->_emptyHooks & hookBit) == 0 &&
+            component->_started && component->IsActiveAndEnabled()) {
             GuardedCall(_log, HookName(hook), component->GetGameObject().Name(),
                         [&] { (component->*hook)(); });
         }

@@ -133,6 +133,11 @@ public:
     void EndCreationBatch();
     void DiscardCreationBatch();
 
+    // The per-frame hooks, as bits (a component remembers which of them it leaves empty).
+    static constexpr std::uint8_t FixedUpdateHook = 1 << 0;
+    static constexpr std::uint8_t UpdateHook = 1 << 1;
+    static constexpr std::uint8_t LateUpdateHook = 1 << 2;
+
     // Used by GameObject and Scene.
     void RegisterComponent(Component& component);
     // Runs the destruction hooks of the subtree at once, children first, and frees it.
@@ -144,7 +149,7 @@ private:
     bool Findable(const Component& component, bool includeInactive) const;
     void RunFirstActivations();
     void RunPhysicsSteps();
-    void ForEachLive(void (Component::*hook)());
+    void ForEachLive(void (Component::*hook)(), std::uint8_t hookBit);
     void RunDeferredDestroys();
     void DestroyComponentNow(Component& component);
     void ForgetComponent(Component& component);

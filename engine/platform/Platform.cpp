@@ -68,8 +68,11 @@ std::unique_ptr<RenderBackend> Platform::MakeRenderBackend(Output output, Log& l
             return backend;
         }
         log.Error(fmt::format("Renderer: drawing nothing: {}", error));
+        return std::make_unique<NullRenderBackend>();
     }
-    return std::make_unique<NullRenderBackend>();
+    // Headless there is nothing to draw into, so no frame is worked out either: building
+    // the batches of a large level would cost as much as its physics, for no one.
+    return std::make_unique<NullRenderBackend>(0, 0);
 }
 
 }  // namespace engine

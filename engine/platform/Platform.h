@@ -17,8 +17,8 @@ namespace engine {
 // The whole engine for one run: the runtime and every platform service, made in the
 // order the frame calls them (input first, the UI drawn after the 3D scene) and taken
 // down in reverse, after every scene object is gone. Headless, the renderer, the UI and
-// the audio keep all their state but draw and play nothing, so games and tests run
-// the same code with or without a screen.
+// the audio keep all their state but draw and play nothing (the renderer does not even
+// work out its frames), so games and tests run the same code with or without a screen.
 class Platform {
 public:
     enum class Output {

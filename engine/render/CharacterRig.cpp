@@ -146,7 +146,8 @@ void CharacterRig::LateUpdate() {
         PlayOwnClock();
         return;
     }
-    const int celebration = static_cast<int>(std::lround(animator->GetFloat("celebrationID")));
+    const int celebration =
+        static_cast<int>(std::lround(animator->GetFloat("celebrationID") * celebrationScale));
     CharacterPose pose =
         CharacterPoser::Pose(animator->CurrentStateName(), animator->Phase(), celebration);
     if (animator->IsInTransition()) {

@@ -22,7 +22,8 @@ class MeshRenderer;
 //
 // Each LateUpdate it poses the parts from the Animator on the same object: the current
 // state and phase, cross-fading from the previous state while the animator does, and the
-// float parameter "celebrationID" (0..8) choosing the victory celebration. List the
+// float parameter "celebrationID" times `celebrationScale` (0..8) choosing the victory
+// celebration. List the
 // Animator before the rig so that it has stepped when the rig reads it. Without an
 // animator the rig plays `pose` by itself.
 //
@@ -37,6 +38,9 @@ public:
     // own clock, and the celebration for "Celebrate".
     std::string pose = "Idle";
     int celebration = 0;
+    // Turns the animator's "celebrationID" into a celebration index: 1 when it holds the
+    // index itself, 8 when it holds a blend value from 0 (the first of nine) to 1 (the last).
+    float celebrationScale = 1.0f;
 
     static constexpr Color EyeColor{0.06f, 0.06f, 0.09f, 1.0f};
 

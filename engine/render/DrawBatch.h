@@ -22,6 +22,7 @@ struct DrawBatch {
     std::shared_ptr<Texture> texture;
     Color color;
     glm::vec4 tiling{1.0f, 1.0f, 0.0f, 0.0f};
+    bool worldTextureSpace = false;
     bool receiveShadows = true;
     // A range of RenderFrame::instances.
     std::uint32_t firstInstance = 0;

@@ -249,6 +249,8 @@ void FrameBuilder::EmitOpaque(RenderFrame& frame) {
             batch.texture = *item.texture;
             batch.color = (*item.material)->GetMainColor();
             batch.tiling = TilingOf(**item.material);
+            batch.worldTextureSpace =
+                (*item.material)->GetTextureSpace() == Material::TextureSpace::World;
             batch.receiveShadows = item.receiveShadows;
             batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
             _sizedBatches.emplace_back(0.0f, std::move(batch));
@@ -286,6 +288,8 @@ void FrameBuilder::EmitTransparent(RenderFrame& frame) {
             batch.texture = *item.texture;
             batch.color = (*item.material)->GetMainColor();
             batch.tiling = TilingOf(**item.material);
+            batch.worldTextureSpace =
+                (*item.material)->GetTextureSpace() == Material::TextureSpace::World;
             batch.receiveShadows = item.receiveShadows;
             batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
             frame.transparentBatches.push_back(std::move(batch));

@@ -23,6 +23,12 @@ public:
     // Texture repeat in r, g and offset in b, a; without it a texture covers its mesh once.
     static constexpr std::string_view TilingProperty = "_TextureTiling";
 
+    // Where texture coordinates come from. Mesh: the mesh's own, so a texture stretches
+    // with the object. World: the world position seen along the surface's main axis, so
+    // floors and walls of any size share one material and the pattern keeps its size;
+    // the tiling then counts repeats per world unit.
+    enum class TextureSpace { Mesh, World };
+
     explicit Material(std::string name) : _name(std::move(name)) {}
 
     const std::string& Name() const { return _name; }
@@ -40,6 +46,9 @@ public:
     void SetMainTexture(std::shared_ptr<Texture> texture);
     void SetMainTexture(std::nullptr_t) { SetMainTexture(std::shared_ptr<Texture>()); }
     const std::shared_ptr<Texture>& MainTextureObject() const { return _mainTextureObject; }
+
+    TextureSpace GetTextureSpace() const { return _textureSpace; }
+    void SetTextureSpace(TextureSpace space) { _textureSpace = space; }
 
     bool IsTransparent() const { return _color.a < 1.0f; }
 
@@ -66,6 +75,7 @@ private:
     Color _color;
     std::string _mainTexture;
     std::shared_ptr<Texture> _mainTextureObject;
+    TextureSpace _textureSpace = TextureSpace::Mesh;
     std::map<std::string, Color, std::less<>> _colors;
 };
 

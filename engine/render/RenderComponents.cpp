@@ -61,7 +61,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Field("material", &CharacterRig::material)
         .Field("height", &CharacterRig::height)
         .Field("pose", &CharacterRig::pose)
-        .Field("celebration", &CharacterRig::celebration);
+        .Field("celebration", &CharacterRig::celebration)
+        .Field("celebrationScale", &CharacterRig::celebrationScale);
 }
 
 }  // namespace engine

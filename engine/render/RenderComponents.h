@@ -13,7 +13,7 @@ class ComponentRegistry;
 //   Sky            material, fogStart, fogEnd
 //   ParticleBurst  count, speed, lifetime, color, gravity, size, spread, playOnEnable,
 //                  shape: "cube" | "coin" | "quad"
-//   CharacterRig   material, height, pose, celebration (without an animator)
+//   CharacterRig   material, height, pose, celebration (without an animator), celebrationScale
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -173,8 +173,15 @@ void DailyRewardCalendar::Store() {
         return;
     }
     const nlohmann::ordered_json stored = {{"lastClaim", DateText(*_lastClaim)}, {"day", _lastDay}};
-    if (!_runtime->Files().WriteText(FileName, stored.dump(2) + "\n")) {
-        _runtime->GetLog().Error("Daily rewards: the claim could not be written");
+    // The store logs a failure.
+    FileStore& files = _runtime->Files();
+    _storePending = !files.WriteText(FileName, stored.dump(2) + "\n");
+    _writesAtFailure = files.SuccessfulWriteCount();
+}
+
+void DailyRewardCalendar::EndFrame(Runtime& runtime) {
+    if (_storePending && runtime.Files().SuccessfulWriteCount() != _writesAtFailure) {
+        Store();
     }
 }
 

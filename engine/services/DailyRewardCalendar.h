@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,7 +27,9 @@ struct DailyReward {
 // event that carries the claimed day. One claim per local calendar day; claiming on the
 // day after the last claim moves on to the next day, and the streak starts over at day 1
 // after the last day or after a missed day. What was claimed when is kept in its own
-// file in the data directory, so a restart cannot claim twice.
+// file in the data directory, so a restart cannot claim twice; a claim that could not be
+// written is written again at the end of the first frame in which the store has saved
+// something since (a save trigger once the disk takes writes again).
 class DailyRewardCalendar : public FrameService {
 public:
     static constexpr std::string_view FileName = "calendar.json";
@@ -62,6 +65,8 @@ public:
     void CloseScreen();
     bool IsScreenOpen() const { return _screen != nullptr; }
 
+    void EndFrame(Runtime& runtime) override;
+
     Event<int> OnClaimPrize;
 
 private:
@@ -77,6 +82,9 @@ private:
     Runtime* _runtime = nullptr;
     // False once an unreadable file could not be moved aside: it is not overwritten.
     bool _canStore = true;
+    // The last claim is not in the file yet; the store's count of successful writes then.
+    bool _storePending = false;
+    std::uint64_t _writesAtFailure = 0;
     std::unique_ptr<DailyRewardScreen> _screen;
 };
 

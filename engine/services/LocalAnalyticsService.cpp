@@ -22,11 +22,7 @@ void LocalAnalyticsService::OnInitialize() {
     if (!files.Exists(FileName)) {
         return;
     }
-    if (std::optional<std::string> text = files.ReadText(FileName)) {
-        _lines = std::move(*text);
-        if (!_lines.empty() && _lines.back() != '\n') {
-            _lines += '\n';
-        }
+    if (files.ReadLines(FileName)) {
         return;
     }
     // Never overwrite what cannot be read: it may still be recovered by hand.
@@ -48,9 +44,24 @@ void LocalAnalyticsService::Deliver(ProgressionStatus status, std::string_view p
     }
     const nlohmann::ordered_json line = {{"status", ProgressionStatusName(status)},
                                          {"progression", progression}};
-    _lines += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    _lines += '\n';
-    GetRuntime().Files().WriteText(FileName, _lines);
+    _pending += line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    _pending += '\n';
+    WritePending();
+}
+
+void LocalAnalyticsService::EndFrame(Runtime& runtime) {
+    if (!_pending.empty() && runtime.Files().SuccessfulWriteCount() != _writesAtFailure) {
+        WritePending();
+    }
+}
+
+void LocalAnalyticsService::WritePending() {
+    FileStore& files = GetRuntime().Files();
+    if (files.AppendLines(FileName, _pending)) {
+        _pending.clear();
+    } else {
+        _writesAtFailure = files.SuccessfulWriteCount();
+    }
 }
 
 }  // namespace engine

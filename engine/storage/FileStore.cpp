@@ -1,12 +1,15 @@
 #include "engine/storage/FileStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include <fmt/format.h>
 
@@ -18,6 +21,7 @@ namespace {
 constexpr std::string_view CorruptSuffix = ".corrupt";
 // Bounds the search for a free temporary name; stale ones only come from crashes.
 constexpr int TemporaryNameAttempts = 100;
+constexpr std::string_view TemporarySuffix = ".tmp";
 
 std::string ErrorText(int error) {
     return std::strerror(error);
@@ -74,10 +78,89 @@ void SyncDirectory(const std::filesystem::path& directory) {
         ::fsync(fd.Get());
     }
 }
+
+// The process that wrote a temporary named ".NAME.PID-N.tmp", or none for other names.
+std::optional<pid_t> TemporaryWriter(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.' || !name.ends_with(TemporarySuffix)) {
+        return std::nullopt;
+    }
+    name.remove_suffix(TemporarySuffix.size());
+    const std::size_t dot = name.rfind('.');
+    const std::size_t dash = name.rfind('-');
+    if (dot == 0 || dot == std::string_view::npos || dash == std::string_view::npos || dash < dot) {
+        return std::nullopt;
+    }
+    pid_t pid = 0;
+    const char* first = name.data() + dot + 1;
+    const char* last = name.data() + dash;
+    const auto [end, error] = std::from_chars(first, last, pid);
+    if (error != std::errc() || end != last || pid <= 0) {
+        return std::nullopt;
+    }
+    return pid;
+}
+
+bool ProcessIsGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Cuts a file that does not end in a line break back to just after its last one: what
+// follows is what a crash left of an append. Returns 0 or errno.
+int CutTornLastLine(int fd, off_t size) {
+    char last = '\n';
+    if (size == 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n') {
+        return 0;
+    }
+    char buffer[4096];
+    off_t end = size - 1;
+    while (end > 0) {
+        const off_t start =
+            end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+        const auto length = static_cast<size_t>(end - start);
+        if (::pread(fd, buffer, length, start) != static_cast<ssize_t>(length)) {
+            return errno != 0 ? errno : EIO;
+        }
+        for (size_t i = length; i > 0; --i) {
+            if (buffer[i - 1] == '\n') {
+                return ::ftruncate(fd, start + static_cast<off_t>(i)) == 0 ? 0 : errno;
+            }
+        }
+        end = start;
+    }
+    return ::ftruncate(fd, 0) == 0 ? 0 : errno;
+}
 }  // namespace
 
 FileStore::FileStore(std::filesystem::path directory, Log& log)
-    : _directory(std::move(directory)), _log(log) {}
+    : _directory(std::move(directory)), _log(log), _failures(log, _directory) {
+    RemoveLeftoverTemporaries();
+}
+
+void FileStore::RemoveLeftoverTemporaries() {
+    // A temporary of a running process (another copy of the game) is still in use.
+    std::error_code error;
+    for (auto it = std::filesystem::directory_iterator(_directory, error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::optional<pid_t> writer = TemporaryWriter(name);
+        if (writer && *writer != ::getpid() && ProcessIsGone(*writer)) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+bool FileStore::Fail(std::string_view fileName, int error) {
+    _failures.Failed(fileName, error);
+    return false;
+}
+
+void FileStore::Succeed(std::string_view fileName) {
+    ++_successfulWrites;
+    _failures.Succeeded(fileName);
+    for (const WriteListener& listener : _writeListeners) {
+        listener(fileName);
+    }
+}
 
 bool FileStore::IsValidFileName(std::string_view fileName) {
     return !fileName.empty() && fileName != "." && fileName.find('/') == std::string_view::npos &&
@@ -154,10 +237,7 @@ bool FileStore::WriteText(std::string_view fileName, std::string_view text) {
     }
     const std::filesystem::path path = PathOf(fileName);
     // Takes the error by value: errno must be read before anything else can change it.
-    const auto fail = [&](int error) {
-        _log.Error(fmt::format("Cannot save {}: {}", path.string(), ErrorText(error)));
-        return false;
-    };
+    const auto fail = [&](int error) { return Fail(fileName, error); };
 
     std::filesystem::path temporary;
     int opened = -1;
@@ -189,11 +269,63 @@ bool FileStore::WriteText(std::string_view fileName, std::string_view text) {
         return fail(error);
     }
     SyncDirectory(_directory);
-
-    for (const WriteListener& listener : _writeListeners) {
-        listener(fileName);
-    }
+    Succeed(fileName);
     return true;
+}
+
+bool FileStore::AppendLines(std::string_view fileName, std::string_view lines) {
+    if (!CheckFileName(fileName, "save")) {
+        return false;
+    }
+    if (lines.empty()) {
+        return true;
+    }
+    if (lines.back() != '\n') {
+        _log.Error(fmt::format("Cannot add to {}: the text does not end in a line break",
+                               PathOf(fileName).string()));
+        return false;
+    }
+    const std::filesystem::path path = PathOf(fileName);
+    FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    if (!fd.IsOpen()) {
+        return Fail(fileName, errno);
+    }
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) != 0) {
+        return Fail(fileName, errno);
+    }
+    if (const int error = CutTornLastLine(fd.Get(), status.st_size); error != 0) {
+        return Fail(fileName, error);
+    }
+    const off_t lengthBefore = ::lseek(fd.Get(), 0, SEEK_END);
+    int error = WriteAll(fd.Get(), lines);
+    if (error != 0 && lengthBefore >= 0) {
+        // Best effort: a half-written line left here is cut off by the next append.
+        [[maybe_unused]] const int restored = ::ftruncate(fd.Get(), lengthBefore);
+    }
+    const int closeError = fd.Close();
+    if (error == 0) {
+        error = closeError;
+    }
+    if (error != 0) {
+        return Fail(fileName, error);
+    }
+    Succeed(fileName);
+    return true;
+}
+
+std::optional<std::vector<std::string>> FileStore::ReadLines(std::string_view fileName) const {
+    std::optional<std::string> text = ReadText(fileName);
+    if (!text) {
+        return std::nullopt;
+    }
+    std::vector<std::string> lines;
+    std::string_view rest = *text;
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        lines.emplace_back(rest.substr(0, end));
+        rest.remove_prefix(end + 1);
+    }
+    return lines;
 }
 
 bool FileStore::KeepAside(std::string_view fileName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -7,17 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/storage/WriteFailureReport.h"
+
 namespace engine {
 
 class Log;
 
-// Whole-file text storage in one directory. File names are plain names inside it: a name
-// with a path separator or ".." is refused (logged, and the call fails) so nothing outside
-// the directory can be reached. Failures are logged in one line each.
+// Text storage in one directory: whole files, and line-based files that grow at the end.
+// File names are plain names inside it: a name with a path separator or ".." is refused
+// (logged, and the call fails) so nothing outside the directory can be reached. A failed
+// read is logged in one line; failed writes are logged as WriteFailureReport says, so a
+// full disk does not flood the log.
 class FileStore {
 public:
     using WriteListener = std::function<void(std::string_view fileName)>;
 
+    // Removes the temporaries that writes of crashed runs left behind.
     FileStore(std::filesystem::path directory, Log& log);
 
     FileStore(const FileStore&) = delete;
@@ -37,6 +43,17 @@ public:
     // never a mix. On failure the old file stays as it was and no temporary is left behind.
     bool WriteText(std::string_view fileName, std::string_view text);
 
+    // Adds `lines` (whole lines, each ending in '\n') at the end of the file, creating it
+    // when missing. Cheaper than rewriting a growing file, and safe enough for a log: a
+    // crash can leave at most a torn last line, which ReadLines leaves out and the next
+    // append cuts off. On failure the file keeps its old length. Not synced to the disk
+    // at once: a power loss may lose the last lines, never the older ones.
+    bool AppendLines(std::string_view fileName, std::string_view lines);
+
+    // The complete lines of a line-based file, without their '\n'; a torn last line is
+    // left out. nullopt as ReadText.
+    std::optional<std::vector<std::string>> ReadLines(std::string_view fileName) const;
+
     // Renames a file that cannot be used to `fileName.corrupt` (replacing an older one), so
     // the next write does not destroy what may still be recovered by hand. False when the
     // file is absent or cannot be renamed (logged).
@@ -47,15 +64,26 @@ public:
         _writeListeners.push_back(std::move(listener));
     }
 
+    // Successful writes and appends since the store opened. Whoever holds back data after
+    // a failure can compare it to see whether the store has taken a write since.
+    std::uint64_t SuccessfulWriteCount() const { return _successfulWrites; }
+    // True while some file's last write failed.
+    bool AnyWriteFailing() const { return _failures.AnyFailing(); }
+
     static bool IsValidFileName(std::string_view fileName);
 
 private:
     bool CheckFileName(std::string_view fileName, std::string_view action) const;
     std::filesystem::path TemporaryPathFor(std::string_view fileName);
+    void RemoveLeftoverTemporaries();
+    bool Fail(std::string_view fileName, int error);
+    void Succeed(std::string_view fileName);
 
     std::filesystem::path _directory;
     Log& _log;
     std::vector<WriteListener> _writeListeners;
+    WriteFailureReport _failures;
+    std::uint64_t _successfulWrites = 0;
     unsigned _temporaryCounter = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/MaterialAsset.h"
 #include "game/cosmetics/DesignManager.h"
+#include "game/cosmetics/PreviewStage.h"
 
 namespace game {
 
@@ -19,6 +20,15 @@ void RegisterCosmeticsComponents(engine::ComponentRegistry& registry) {
         .Field("_skyboxMaterial", &DesignManager::_skyboxMaterial)
         .Field("horizonColors", &DesignManager::horizonColors)
         .Field("bottomColors", &DesignManager::bottomColors);
+    registry.Register<PreviewStage>("PreviewStage")
+        .Field("viewportPoint", &PreviewStage::viewportPoint)
+        .Field("screenHeightPerMetre", &PreviewStage::screenHeightPerMetre)
+        .Field("distance", &PreviewStage::distance)
+        .Field("tilt", &PreviewStage::tilt)
+        .Field("swayDegrees", &PreviewStage::swayDegrees)
+        .Field("swaySeconds", &PreviewStage::swaySeconds)
+        .Field("_studio", &PreviewStage::_studio)
+        .Field("_dummy", &PreviewStage::_dummy);
 }
 
 }  // namespace game

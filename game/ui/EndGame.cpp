@@ -68,6 +68,11 @@ void EndGame::ResetLevelButton(bool completed) {
     if (button != nullptr) {
         button->sprite = completed ? _nextSprite : _retrySprite;
     }
+    if (engine::Text* word = _levelButtonText.Get()) {
+        word->SetText(completed ? nextWord : retryWord);
+    }
+    Show(_passedDecoration, completed);
+    Show(_failedDecoration, !completed);
     _levelCompleted = completed;
     if (engine::Text* result = _levelText.Get()) {
         result->SetText(completed ? "PASSED" : "FAILED");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/ui/Bindable.h"
@@ -31,6 +33,13 @@ public:
     engine::Handle<engine::GameObject> _homeText;
     engine::Handle<engine::GameObject> AdRewardPanel;
     engine::Handle<engine::AudioSource> WinSound;
+    // Authored look: what is shown only after a completed or only after a failed level,
+    // and the next / retry button's word.
+    engine::Handle<engine::GameObject> _passedDecoration;
+    engine::Handle<engine::GameObject> _failedDecoration;
+    engine::Handle<engine::Text> _levelButtonText;
+    std::string nextWord = "NEXT";
+    std::string retryWord = "RETRY";
 
     bool LevelCompleted() const { return _levelCompleted; }
 

@@ -107,10 +107,16 @@ void MainMenu::OpenDailyRewards() {
     }
 }
 
+bool MainMenu::ShopOpen() const {
+    const engine::Canvas* shop = _shopCanvas.Get();
+    return shop != nullptr && shop->Enabled();
+}
+
 void MainMenu::OpenShop() {
     if (engine::Canvas* shop = _shopCanvas.Get()) {
         shop->SetEnabled(true);
     }
+    Show(_menuPage, false);
     Show(_shopHomePage, true);
     Show(_shopMainPage, false);
 }
@@ -158,6 +164,7 @@ void MainMenu::CloseShop() {
     if (engine::Canvas* shop = _shopCanvas.Get()) {
         shop->SetEnabled(false);
     }
+    Show(_menuPage, true);
 }
 
 bool MainMenu::RuleMatches(const DesignManager& design, int k) {
@@ -203,6 +210,9 @@ void MainMenu::SetPriceText(const std::string& text) {
     if (engine::Text* label = _priceText.Get()) {
         label->SetText(text);
     }
+    const bool isPrice = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
+    Show(_priceCoinImage, isPrice);
 }
 
 void MainMenu::ChangePriceIcon(bool purchased) {

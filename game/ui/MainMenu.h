@@ -34,6 +34,10 @@ public:
     std::string purchasedText = "PURCHASED";
     std::string selectedText = "SELECTED";
     engine::Handle<engine::AudioSource> _mainMenuMusic;
+    // Authored look: the menu's own widgets, put away while the shop covers them, and the
+    // coin beside the price label, shown while the label is a price.
+    engine::Handle<engine::GameObject> _menuPage;
+    engine::Handle<engine::GameObject> _priceCoinImage;
 
     bool playerShopOpen = false;
     bool animationShopOpen = false;
@@ -57,6 +61,9 @@ public:
     void ChangePriceIcon(bool purchased);
     void ReturnToHomePanel();
     void CloseShop();
+
+    // The shop is open: the preview dummy is on show.
+    bool ShopOpen() const;
 
     void DeclareOperations(engine::OperationTable& operations) override;
 

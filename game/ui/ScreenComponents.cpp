@@ -46,7 +46,9 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
         .Field("_priceText", &MainMenu::_priceText)
         .Field("purchasedText", &MainMenu::purchasedText)
         .Field("selectedText", &MainMenu::selectedText)
-        .Field("_mainMenuMusic", &MainMenu::_mainMenuMusic);
+        .Field("_mainMenuMusic", &MainMenu::_mainMenuMusic)
+        .Field("_menuPage", &MainMenu::_menuPage)
+        .Field("_priceCoinImage", &MainMenu::_priceCoinImage);
     registry.Register<RunGame>("RunGame")
         .Field("_levelText", &RunGame::_levelText)
         .Field("_coinText", &RunGame::_coinText)
@@ -77,7 +79,12 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
         .Field("_homeButton", &EndGame::_homeButton)
         .Field("_homeText", &EndGame::_homeText)
         .Field("AdRewardPanel", &EndGame::AdRewardPanel)
-        .Field("WinSound", &EndGame::WinSound);
+        .Field("WinSound", &EndGame::WinSound)
+        .Field("_passedDecoration", &EndGame::_passedDecoration)
+        .Field("_failedDecoration", &EndGame::_failedDecoration)
+        .Field("_levelButtonText", &EndGame::_levelButtonText)
+        .Field("nextWord", &EndGame::nextWord)
+        .Field("retryWord", &EndGame::retryWord);
     registry.Register<WaitUIscript>("WaitUIscript")
         .Field("Cancel_button", &WaitUIscript::Cancel_button);
     registry.Register<Sound>("Sound")

@@ -163,4 +163,10 @@ void UIManager::PlayCollisionSound() {
     }
 }
 
+bool UIManager::ShowsPreviewDummy() const {
+    const engine::Canvas* menu = _mainMenuCanvas.Get();
+    const MainMenu* mainMenu = _mainMenu.Get();
+    return menu != nullptr && menu->Enabled() && mainMenu != nullptr && mainMenu->ShopOpen();
+}
+
 }  // namespace game

@@ -66,6 +66,8 @@ public:
     void IncTutorialPart();
     void PlayCollisionSound();
     engine::Routine DisableLoader();
+    // A screen on show presents the preview dummy (the shop).
+    bool ShowsPreviewDummy() const;
 
     // Makes the tip draw repeatable.
     void SeedRandom(unsigned seed) { _random.seed(seed); }

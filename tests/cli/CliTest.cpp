@@ -127,6 +127,18 @@ TEST(Cli, ValidateNamesFileObjectAndFieldOfAnUnknownField) {
     EXPECT_NE(lines[0].find("'colour'"), std::string::npos) << lines[0];
 }
 
+TEST(Cli, ValidateNamesTheLevelAndTheEnemyThePlayerCannotReach) {
+    // Level1 is sound; the celebration level pens its one enemy in.
+    const RunResult run =
+        RunTossfall("--validate --content '" + Fixture("levelcheck/content-walled-off") + "'");
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<std::string> lines = Lines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    EXPECT_NE(lines[0].find("Level101.json"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("'Group/Guard at (0, 0, 20)'"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("cannot run"), std::string::npos) << lines[0];
+}
+
 TEST(Cli, ScriptEndsTheRunAndProbesAreTraced) {
     const std::string script = WriteScript("probe", "probe\n+0.5 probe\n");
     const RunResult run = RunTossfall("--headless --script '" + script + "' --trace -");

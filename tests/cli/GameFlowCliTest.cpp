@@ -150,7 +150,8 @@ TEST(GameFlowCli, ProbeDescribesTheGameAtTheMenu) {
         {"level", "Level1"},
         {"coins", 700},
         {"player", {{"pos", {0, 0, 0}}, {"yaw", 0}, {"carrying", false}, {"dead", false}}},
-        {"enemies", {{"alive", 0}, {"dead", 0}}},
+        // The tutorial's one small group, still asleep.
+        {"enemies", {{"alive", 3}, {"dead", 0}}},
         {"boss", nullptr}};
     EXPECT_EQ(GameRun::Fields(probes[0]), expected);
     // The balance loaded at boot is a change from nothing.
@@ -166,7 +167,9 @@ TEST(GameFlowCli, SavedProgressOpensTheMenuOverTheNextLevel) {
         int completed;
         const char* level;
     };
-    for (const Case c : {Case{2, "Level3"}, Case{3, "Level101"}, Case{7, "Level101"}}) {
+    // Twenty ordinary levels; after the last one the celebration level comes back.
+    for (const Case c : {Case{2, "Level3"}, Case{19, "Level20"}, Case{20, "Level101"},
+                         Case{27, "Level101"}}) {
         SCOPED_TRACE(c.completed);
         DataDirectory data;
         data.Write("data.save", json{{"lastCompletedLevel", c.completed}}.dump());

@@ -234,6 +234,7 @@ void GlRenderBackend::DrawLit(const RenderFrame& frame, const DrawBatch& batch) 
     glUniform4f(_lit.Uniform("uMainColor"), batch.color.r, batch.color.g, batch.color.b,
                 batch.color.a);
     glUniform4fv(_lit.Uniform("uTiling"), 1, glm::value_ptr(batch.tiling));
+    glUniform1i(_lit.Uniform("uWorldTextureSpace"), batch.worldTextureSpace ? 1 : 0);
     const bool shadowed = frame.shadows && _shadowMap && batch.receiveShadows;
     glUniform1i(_lit.Uniform("uShadowsOn"), shadowed ? 1 : 0);
     _textures.Bind(batch.texture);

@@ -17,6 +17,7 @@ layout(location = 8) in vec4 aTint;
 
 uniform mat4 uViewProjection;
 uniform vec4 uTiling;
+uniform int uWorldTextureSpace;
 
 out vec3 vWorldPosition;
 out vec3 vNormal;
@@ -29,7 +30,14 @@ void main() {
     // Inverse transpose keeps normals upright under uneven scale (a flattened barrel).
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vWorldPosition = world.xyz;
-    vUv = aUv * uTiling.xy + uTiling.zw;
+    vec2 uv = aUv;
+    if (uWorldTextureSpace == 1) {
+        // Project along the surface's main axis: tops and bottoms show x/z, sides x/y or z/y.
+        vec3 axis = abs(vNormal);
+        uv = axis.y >= axis.x && axis.y >= axis.z ? world.xz
+           : axis.x >= axis.z ? world.zy : world.xy;
+    }
+    vUv = uv * uTiling.xy + uTiling.zw;
     vColor = aColor * aTint;
     gl_Position = uViewProjection * world;
 }

@@ -125,6 +125,23 @@ TEST_F(ContentLibraryTest, EveryFieldKindIsReadFromTheFile) {
     EXPECT_EQ(wheel->LocalScale(), glm::vec3(2, 2, 2));
 }
 
+TEST_F(ContentLibraryTest, MaterialsTakeTheirTextureSpaceFromTheFile) {
+    _content.AddAsset("materials", "Floor",
+                      json::parse(R"({"texture": "checker", "textureSpace": "world"})"));
+    _content.AddAsset("materials", "Plain", json::parse(R"({"color": "#FFFFFF"})"));
+    _content.AddAsset("materials", "Odd", json::parse(R"({"textureSpace": "sideways"})"));
+    using Space = engine::Material::TextureSpace;
+    EXPECT_EQ(_content.FindAsset<engine::Material>("Floor")->GetTextureSpace(), Space::World);
+    EXPECT_EQ(_content.FindAsset<engine::Material>("Plain")->GetTextureSpace(), Space::Mesh);
+    try {
+        _content.FindAsset<engine::Material>("Odd");
+        ADD_FAILURE() << "an unknown texture space was accepted";
+    } catch (const ContentError& error) {
+        EXPECT_NE(std::string(error.what()).find("textureSpace"), std::string::npos)
+            << error.what();
+    }
+}
+
 TEST_F(ContentLibraryTest, FieldsAndReferencesAreSetBeforeAnyCreationStep) {
     // The reference points forward, to an object later in the file.
     _content.AddScene("Level", json::parse(R"({

@@ -151,6 +151,12 @@ TEST_F(CharacterRigTest, TheRigFollowsTheCharactersAnimatorIntoRunAndCelebration
     const CharacterPose expected = CharacterPoser::Celebrate(animator.Phase(), 6);
     EXPECT_LT(Distance(rig.CurrentPose(), expected), 60.0f);
     EXPECT_GT(Distance(rig.CurrentPose(), CharacterPoser::Celebrate(animator.Phase(), 0)), 60.0f);
+
+    // The game gives a blend value, 0 for the first of nine celebrations and 1 for the last.
+    rig.celebrationScale = 8.0f;
+    animator.SetFloat("celebrationID", 6.0f / 8.0f);
+    _scene.Frame();
+    EXPECT_LT(Distance(rig.CurrentPose(), CharacterPoser::Celebrate(animator.Phase(), 6)), 60.0f);
 }
 
 TEST_F(CharacterRigTest, WithoutAnAnimatorTheRigPlaysItsOwnPose) {

@@ -1,8 +1,7 @@
 #include "engine/storage/FileStore.h"
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -12,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {
@@ -36,28 +36,7 @@ protected:
     FileStore store{directory.Path(), log};
 };
 
-// Any write past `bytes` into any file fails with EFBIG while this lives. Unlike file
-// permissions, this also holds for root, who runs these tests in containers.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &_saved);
-        _savedHandler = ::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _saved;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &_saved);
-        ::signal(SIGXFSZ, _savedHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _saved{};
-    sighandler_t _savedHandler = SIG_DFL;
-};
+using testsupport::FileSizeLimit;
 
 TEST_F(FileStoreTest, WrittenTextReadsBackExactly) {
     const std::string texts[] = {"", "{\"a\": 1}\n", std::string("line\r\nnul\0byte", 14),
@@ -230,6 +209,143 @@ TEST_F(FileStoreTest, PlainNamesWithDotsAreAccepted) {
         EXPECT_TRUE(store.WriteText(name, name)) << name;
         EXPECT_EQ(store.ReadText(name), name) << name;
     }
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(FileStoreTest, FailuresOfOneKindAreLoggedOnceUntilSavingWorksAgain) {
+    // Blocks every write of both files, for root too.
+    const auto block = [&](const char* name) {
+        std::filesystem::remove(directory.Path() / name);
+        std::filesystem::create_directory(directory.Path() / name);
+        directory.Write(std::string(name) + "/inside", "x");
+    };
+    const auto unblock = [&](const char* name) {
+        std::filesystem::remove_all(directory.Path() / name);
+    };
+    block("save.txt");
+    block("log.jsonl");
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        EXPECT_FALSE(store.WriteText("save.txt", "new"));
+        EXPECT_FALSE(store.AppendLines("log.jsonl", "line\n"));
+    }
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "save.txt").string()));
+    EXPECT_TRUE(store.AnyWriteFailing());
+
+    // Other files write as usual meanwhile.
+    EXPECT_TRUE(store.WriteText("other.txt", "fine"));
+    unblock("save.txt");
+    EXPECT_TRUE(store.WriteText("save.txt", "new"));
+    // Still one file failing: no news yet.
+    EXPECT_EQ(logLines.size(), 1u);
+    unblock("log.jsonl");
+    EXPECT_TRUE(store.AppendLines("log.jsonl", "line\n"));
+    ASSERT_EQ(logLines.size(), 2u);
+    EXPECT_THAT(logLines[1], HasSubstr("works again"));
+    EXPECT_FALSE(store.AnyWriteFailing());
+    EXPECT_THAT(writes, ElementsAre("other.txt", "save.txt", "log.jsonl"));
+
+    // A later failure is news again.
+    block("save.txt");
+    EXPECT_FALSE(store.WriteText("save.txt", "newer"));
+    EXPECT_EQ(logLines.size(), 3u);
+}
+
+TEST_F(FileStoreTest, AFullDiskIsOneLineForEveryFileAndEveryTry) {
+    directory.Write("log.jsonl", "old line\n");
+    {
+        FileSizeLimit full(0);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            EXPECT_FALSE(store.WriteText("data.save", "{}"));
+            EXPECT_FALSE(store.WriteText("prefs.json", "{}"));
+            EXPECT_FALSE(store.AppendLines("log.jsonl", "new line\n"));
+        }
+    }
+    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_EQ(directory.Listing(), "log.jsonl");
+    EXPECT_EQ(directory.Read("log.jsonl"), "old line\n");
+    EXPECT_EQ(store.SuccessfulWriteCount(), 0u);
+
+    EXPECT_TRUE(store.WriteText("data.save", "{}"));
+    EXPECT_TRUE(store.WriteText("prefs.json", "{}"));
+    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_TRUE(store.AppendLines("log.jsonl", "new line\n"));
+    EXPECT_EQ(logLines.size(), 2u);
+    EXPECT_EQ(store.SuccessfulWriteCount(), 3u);
+}
+
+TEST_F(FileStoreTest, AppendedLinesGoAfterWhatIsThere) {
+    ASSERT_TRUE(store.AppendLines("log.jsonl", "one\n"));
+    ASSERT_TRUE(store.AppendLines("log.jsonl", "two\nthree\n"));
+    ASSERT_TRUE(store.AppendLines("log.jsonl", ""));
+
+    EXPECT_EQ(directory.Read("log.jsonl"), "one\ntwo\nthree\n");
+    EXPECT_EQ(store.ReadLines("log.jsonl"), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_THAT(writes, ElementsAre("log.jsonl", "log.jsonl"));
+    EXPECT_EQ(directory.Listing(), "log.jsonl");
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(FileStoreTest, ATornLastLineIsLeftOutOnReadAndCutOffByTheNextAppend) {
+    struct Case {
+        std::string before;
+        std::vector<std::string> read;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"one\ntw", {"one"}, "one\nnext\n"},
+        {"torn", {}, "next\n"},
+        {"one\n\n" + std::string(10000, 'x'), {"one", ""}, "one\n\nnext\n"},
+        {"", {}, "next\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.substr(0, 20));
+        directory.Write("log.jsonl", c.before);
+        EXPECT_EQ(store.ReadLines("log.jsonl"), c.read);
+        ASSERT_TRUE(store.AppendLines("log.jsonl", "next\n"));
+        EXPECT_EQ(directory.Read("log.jsonl"), c.after);
+    }
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(FileStoreTest, AnAppendThatCannotFinishLeavesTheFileAsItWas) {
+    directory.Write("log.jsonl", "old\n");
+    bool appended = true;
+    {
+        FileSizeLimit limit(16);
+        appended = store.AppendLines("log.jsonl", std::string(100, 'n') + "\n");
+    }
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(directory.Read("log.jsonl"), "old\n");
+    EXPECT_THAT(writes, IsEmpty());
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr("log.jsonl"));
+}
+
+TEST_F(FileStoreTest, AppendTakesOnlyWholeLines) {
+    EXPECT_FALSE(store.AppendLines("log.jsonl", "no break"));
+    EXPECT_FALSE(store.AppendLines("../log.jsonl", "line\n"));
+    EXPECT_EQ(logLines.size(), 2u);
+    EXPECT_EQ(directory.Listing(), "");
+}
+
+TEST_F(FileStoreTest, OpeningRemovesTemporariesOfRunsThatAreGone) {
+    // A process that has ended: its number is free until the system hands it out again.
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const std::string leftover = ".data.save." + std::to_string(gone) + "-0.tmp";
+    const std::string running = ".prefs.json." + std::to_string(::getppid()) + "-3.tmp";
+    directory.Write(leftover, "half a save");
+    directory.Write(running, "another game's write under way");
+    directory.Write(".hidden.tmp", "not ours");
+    directory.Write("data.save", "kept");
+
+    FileStore reopened(directory.Path(), log);
+
+    EXPECT_EQ(directory.Listing(), ".hidden.tmp " + running + " data.save");
     EXPECT_THAT(logLines, IsEmpty());
 }
 

@@ -24,6 +24,11 @@ json Manager(const std::string& name, const std::string& type) {
     return {{"name", name}, {"components", json::array({{{"type", type}}})}};
 }
 
+json Shipped(const std::string& file) {
+    std::ifstream in(std::filesystem::path(TOSSFALL_CONTENT_DIR) / file);
+    return json::parse(in);
+}
+
 json DesignFields(const json& overrides) {
     json fields = {
         {"type", "DesignManager"},
@@ -31,6 +36,7 @@ json DesignFields(const json& overrides) {
         {"_enemyTextures", {"skin_lava", "skin_ninja", "skin_robot", "skin_slime"}},
         {"_celebrationAnimations", {"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7"}},
         {"_dummyMaterial", {{"material", "Dummy"}}},
+        {"_dummyAnimator", {{"object", "PreviewDummy"}}},
         {"_playerMaterial", {{"material", "Player"}}},
         {"_enemyMaterial", {{"material", "Enemy"}}},
         {"_skyboxMaterial", {{"material", "Sky"}}},
@@ -60,18 +66,23 @@ PlatformGame::PlatformGame(const std::filesystem::path& dataDirectory, nlohmann:
                      {{"colors", {{"_SkyColor2", "#FFFFFF"}, {"_SkyColor3", "#FFFFFF"}}}});
 
     content.AddTemplate("SaveManager", Manager("SaveManager", "SaveManager"));
+    // The shipped preview studio, with what it wears and how the dummy moves.
+    for (const char* material : {"StageBackdrop", "StageGlow", "Stage", "StageRim"}) {
+        content.AddAsset("materials", material,
+                         Shipped(std::string("materials/") + material + ".json"));
+    }
+    content.AddAsset("animators", "Dummy", Shipped("animators/Dummy.json"));
     content.AddTemplate(
         "DesignManager",
         {{"name", "DesignManager"},
          {"components",
           json::array(
               {{{"type", "AudioSource"}, {"clip", {{"clip", "CoinChime"}}}, {"playOnAwake", false}},
-               DesignFields(design)})}});
+               DesignFields(design)})},
+         {"children", Shipped("templates/DesignManager.json")["children"]}});
     content.AddTemplate("Player", Manager("Player", "PlayerController"));
     // The shipped screens, so that the tests press the buttons a player sees.
-    std::ifstream screens(std::filesystem::path(TOSSFALL_CONTENT_DIR) / "templates" /
-                          "UIManager.json");
-    content.AddTemplate("UIManager", json::parse(screens));
+    content.AddTemplate("UIManager", Shipped("templates/UIManager.json"));
     content.AddTemplate("Camera",
                         {{"name", "Camera"},
                          {"components", json::array({{{"type", "Camera"}, {"fieldOfView", 100}},

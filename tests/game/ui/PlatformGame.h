@@ -22,7 +22,8 @@ namespace gametest {
 
 // The whole game on a headless platform, with every engine service running: a boot scene
 // laid out as the shipped one around the real camera rig and design manager, a plain
-// player, and tiny levels Level1 to Level9, Level17 and Level101 (a floor each).
+// player, and tiny levels Level1 to Level9, Level17 and Level101 (a floor each). The design
+// manager carries the shipped preview studio.
 // `design` replaces the design manager's fields; by default 5 player skins, 4 enemy skins
 // and 8 celebrations.
 class PlatformGame {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,21 @@ protected:
     testsupport::TempDirectory data;
     PlatformGame game{data.Path()};
 };
+
+TEST(MenuTest, TheControlsPanelGoesOnceTheNextLevelIsSixOrMore) {
+    for (const auto& [completed, shown] : {std::pair{4, true}, std::pair{5, false}}) {
+        testsupport::TempDirectory data;
+        data.Write("data.save", "{\"lastCompletedLevel\":" + std::to_string(completed) +
+                                    ",\"player_selectedSkin\":0,\"player_unlockedSkins\":[0],"
+                                    "\"selectedCelebration\":0,\"unlockedCelebrations\":[0],"
+                                    "\"enemy_selectedSkin\":0,\"enemy_unlockedSkins\":[0]}");
+        PlatformGame game{data.Path()};
+        game.Boot();
+        EXPECT_EQ(game.TextOf("MenuLevelText"), "LEVEL " + std::to_string(completed + 1));
+        EXPECT_EQ(game.Object("ControlsPanel").ActiveSelf(), shown) << completed;
+        EXPECT_TRUE(game.Object("PlayButton").ActiveSelf());
+    }
+}
 
 TEST_F(ScreensTest, TutorialRunIsLabelledTutorialWithoutTheEnemyBar) {
     game.PlayLevel(1);
@@ -118,6 +134,9 @@ TEST_F(ScreensTest, EndScreenShowsTheResult) {
         game.Game().EndGame(c.won);
         EXPECT_EQ(game.TextOf("EndResultText"), c.result) << "level " << c.level;
         EXPECT_EQ(Image("EndNextIcon").sprite.name, c.sprite);
+        EXPECT_EQ(game.TextOf("EndNextLabel"), c.won ? "NEXT" : "RETRY");
+        EXPECT_EQ(Shown("EndPassedDecoration"), c.won);
+        EXPECT_EQ(Shown("EndFailedDecoration"), !c.won);
         EXPECT_EQ(game.TextOf("EndCoinText"), std::to_string(game.Game().coins));
         EXPECT_EQ(Shown("RewardPanel"), c.reward) << "level " << c.level;
         if (c.reward) {
@@ -125,6 +144,26 @@ TEST_F(ScreensTest, EndScreenShowsTheResult) {
             EXPECT_FALSE(Shown("RewardPanel"));
         }
     }
+}
+
+TEST_F(ScreensTest, AClaimedLevelRewardIsUnlockedAppliedAndItsPanelClosed) {
+    game::DesignManager& design = game.Design();
+    // Only player skin 3 is still locked, so the draw must offer it.
+    design._remainingPlayerTextures = {3};
+    design._remainingEnemyTextures.clear();
+    design._remainingCelebrations.clear();
+    game.PlayLevel(3);
+    game.Game().EndGame(true);
+    ASSERT_TRUE(Shown("RewardPanel"));
+    EXPECT_EQ(design.rewardAdType, 1);
+    EXPECT_EQ(design.rewardAdID, 3);
+
+    // No advertising service here: the facade grants the reward on its next frame.
+    game.Press("RewardClaimButton");
+    game.RunFrames(2);
+    EXPECT_FALSE(Shown("RewardPanel"));
+    EXPECT_EQ(design._selectedPlayerTexture, 3);
+    EXPECT_EQ(game.Saves().GetSelectedPlayerSkin(), 3);
 }
 
 TEST_F(ScreensTest, NoLevelRewardOnceEverythingIsUnlocked) {

@@ -8,6 +8,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/services/LocalAdsService.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
@@ -139,6 +141,58 @@ TEST_F(ShopTest, LockedCelebrationCostsCoinsAndARewardedVideo) {
     EXPECT_EQ(Price(), "PURCHASED");
 }
 
+// With the advertising service the game ships with: the video loads, plays on the
+// unscaled clock while the game stands still, and its reward unlocks the celebration.
+TEST(ShopRewardedVideoTest, ALockedCelebrationUnlocksOnceItsVideoIsWatched) {
+    testsupport::TempDirectory data;
+    PlatformGame game{data.Path(), FullCatalogue()};
+    engine::LocalAdsService ads(game.Runtime(), engine::LocalAdsService::Fill::Fill,
+                                engine::LocalAdsService::Ending::Earn);
+    game.Runtime().AddService(ads);
+    game.Boot();
+    game.RunSeconds(2.1f);
+    game::DesignManager& design = game.Design();
+    game.Game().coins = 5000;
+    game.Press("ShopButton");
+    game.Press("ShopCelebrationsButton");
+    game.Press("ShopNextButton");
+    game.Press("ShopNextButton");
+
+    game.Press("ShopSelectButton");
+    EXPECT_EQ(game.Game().coins, 3000);
+    game.RunFrames(1);
+    EXPECT_TRUE(ads.IsShowing());
+    EXPECT_EQ(game.Runtime().GetTime().TimeScale(), 0.0f);
+    EXPECT_FALSE(Contains(design._unlockedCelebrations, 2));
+
+    game.RunSeconds(engine::LocalAdsService::WatchSeconds + 0.5f);
+    EXPECT_FALSE(ads.IsShowing());
+    EXPECT_EQ(game.Runtime().GetTime().TimeScale(), 1.0f);
+    EXPECT_TRUE(Contains(design._unlockedCelebrations, 2));
+    EXPECT_FALSE(Contains(design._remainingCelebrations, 2));
+    EXPECT_EQ(game.TextOf("ShopPriceText"), "PURCHASED");
+    EXPECT_EQ(design._selectedCelebration, 0) << "applied only by a further select";
+    game.Runtime().RemoveService(ads);
+}
+
+TEST_F(ShopTest, TheCoinBesideTheLabelShowsOnlyWithAPrice) {
+    const auto coinShown = [this] { return game.Object("ShopPriceCoin").ActiveSelf(); };
+    Preview(1, 0);
+    EXPECT_EQ(Price(), "SELECTED");
+    EXPECT_FALSE(coinShown());
+    game.Press("ShopNextButton");
+    EXPECT_EQ(Price(), "1000");
+    EXPECT_TRUE(coinShown());
+    Design()._unlockedPlayerTextures.push_back(2);
+    game.Press("ShopNextButton");
+    EXPECT_EQ(Price(), "PURCHASED");
+    EXPECT_FALSE(coinShown());
+    game.Press("ShopCloseButton");
+    Preview(3, 9);
+    EXPECT_EQ(Price(), "FREE");
+    EXPECT_FALSE(coinShown());
+}
+
 TEST_F(ShopTest, ItemsWithoutAPriceReadFreeAndCannotBeBought) {
     for (const auto& [page, index] : {std::pair{3, 9}, std::pair{2, 10}}) {
         Preview(page, index);
@@ -166,6 +220,18 @@ TEST_F(ShopTest, AnotherFamilysPreviewCanMatchACheaperRow) {
     game.Press("ShopSelectButton");
     EXPECT_EQ(Coins(), 10000);
     EXPECT_EQ(Design().requestedUnlockID, 5);
+}
+
+TEST_F(ShopTest, OpeningAndClosingTheShopAtOnceLeavesNoPreview) {
+    // Applied items other than 0 start as the previews.
+    Design()._unlockedPlayerTextures.push_back(3);
+    Design().ChangeSkin(true, 3);
+    Design()._shopSelectedPlayerTextureId = 3;
+    game.Press("ShopButton");
+    game.Press("ShopCloseButton");
+    EXPECT_EQ(Design()._shopSelectedPlayerTextureId, 0);
+    EXPECT_EQ(Design()._shopSelectedEnemyTextureId, 0);
+    EXPECT_EQ(Design()._shopSelectedCelebrationId, 0);
 }
 
 TEST_F(ShopTest, LeavingTheShopClearsEveryPreview) {

@@ -1,0 +1,239 @@
+#include "app/automation/autoplay/FightPlan.h"
+
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "app/automation/autoplay/KeepClear.h"
+#include "app/automation/autoplay/ThrowPredictor.h"
+#include "engine/nav/NavigationWorld.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace app {
+
+namespace {
+
+constexpr double LookAgainEvery = 0.5;
+// A prop not picked up after this long is left alone for a while.
+constexpr double FetchGiveUpAfter = 8.0;
+constexpr double RuledOutFor = 10.0;
+// Within this distance the last stretch to a prop is run straight at it.
+constexpr float StraightAtProp = 1.8f;
+// A prop next to an enemy costs as much as this much more walking.
+constexpr float NearChasingCost = 12.0f;
+constexpr float NearStandingCost = 6.0f;
+constexpr float ChosenBonus = 2.0f;
+constexpr float RetreatDistance = 6.0f;
+constexpr float EyeHeight = 1.5f;
+
+glm::vec2 Flat(const glm::vec3& v) {
+    return {v.x, v.z};
+}
+
+glm::vec3 Ground(glm::vec2 v) {
+    return {v.x, 0.0f, v.y};
+}
+
+template <class Seen>
+const Seen* FindById(const std::vector<Seen>& all, const void* id) {
+    for (const Seen& seen : all) {
+        if (seen.id == id) {
+            return &seen;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void FightPlan::Reset() {
+    _route.Forget();
+    _prop = nullptr;
+    _target = nullptr;
+    _propChosenAt = -1e9;
+    _targetChosenAt = -1e9;
+    _ruledOutUntil.clear();
+    _wasCarrying = false;
+}
+
+FingerIntent FightPlan::Decide(const WorldView& view, double now) {
+    if (view.carrying != _wasCarrying) {
+        _wasCarrying = view.carrying;
+        _route.Forget();
+        _fetchingSince = now;
+        _prop = nullptr;
+    }
+    if (view.carrying) {
+        return Carry(view, now);
+    }
+    return Fetch(view, now);
+}
+
+FingerIntent FightPlan::Run(const WorldView& view, glm::vec2 direction, const void* ignore) const {
+    return FingerIntent::Hold(
+        _route.KeepOnFloor(view.playerFeet, KeepClear::Bend(view, direction, ignore)));
+}
+
+const SeenProp* FightPlan::ChooseProp(const WorldView& view, double now) {
+    const SeenProp* chosen = FindById(view.props, _prop);
+    if (chosen != nullptr && now - _propChosenAt < LookAgainEvery) {
+        return chosen;
+    }
+    const SeenProp* best = nullptr;
+    float bestCost = std::numeric_limits<float>::max();
+    for (const SeenProp& prop : view.props) {
+        if (auto ruledOut = _ruledOutUntil.find(prop.id);
+            ruledOut != _ruledOutUntil.end() && now < ruledOut->second) {
+            continue;
+        }
+        const std::optional<float> walk =
+            _route.WalkingDistance(view.playerFeet, prop.position, StraightAtProp);
+        if (!walk) {
+            continue;
+        }
+        float cost = *walk;
+        for (const SeenEnemy& enemy : view.threats) {
+            const float apart = glm::length(Flat(enemy.feet - prop.position)) - enemy.catchRadius;
+            const float berth = enemy.awake ? 3.0f : 1.2f;
+            if (apart < berth) {
+                cost +=
+                    (enemy.awake ? NearChasingCost : NearStandingCost) * (berth - apart) / berth;
+            }
+        }
+        if (prop.id == _prop) {
+            cost -= ChosenBonus;
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = &prop;
+        }
+    }
+    if (best != nullptr && best->id != _prop) {
+        _fetchingSince = now;
+        _route.Forget();
+    }
+    _prop = best ? best->id : nullptr;
+    _propChosenAt = now;
+    return best;
+}
+
+const SeenEnemy* FightPlan::ChooseTarget(const WorldView& view, double now) {
+    const SeenEnemy* chosen = FindById(view.targets, _target);
+    if (chosen != nullptr && now - _targetChosenAt < LookAgainEvery) {
+        return chosen;
+    }
+    const SeenEnemy* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const SeenEnemy& enemy : view.targets) {
+        const float distance =
+            _route.WalkingDistance(view.playerFeet, enemy.feet, 2.5f)
+                .value_or(glm::length(Flat(enemy.feet - view.playerFeet)) + 50.0f) -
+            (enemy.id == _target ? ChosenBonus : 0.0f);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = &enemy;
+        }
+    }
+    if (best != nullptr && best->id != _target) {
+        _route.Forget();
+    }
+    _target = best ? best->id : nullptr;
+    _targetChosenAt = now;
+    return best;
+}
+
+FingerIntent FightPlan::Fetch(const WorldView& view, double now) {
+    const SeenProp* prop = ChooseProp(view, now);
+    if (prop == nullptr) {
+        // Nothing to pick up: keep away from whoever chases, and wait for something to fall.
+        for (const SeenEnemy& enemy : view.threats) {
+            if (enemy.awake && KeepClear::Gap(view, enemy) < 6.0f) {
+                return Retreat(view, enemy.feet, now);
+            }
+        }
+        _route.Forget();
+        return FingerIntent::Lift();
+    }
+    if (now - _fetchingSince > FetchGiveUpAfter) {
+        _ruledOutUntil[prop->id] = now + RuledOutFor;
+        _prop = nullptr;
+        _fetchingSince = now;
+        _route.Forget();
+    }
+    const glm::vec2 toProp = Flat(prop->position - view.playerFeet);
+    if (glm::length(toProp) < StraightAtProp) {
+        // Run through it: a pickup needs the player running into it.
+        return Run(view, glm::normalize(toProp));
+    }
+    const std::optional<glm::vec2> way = _route.Steer(view.playerFeet, prop->position, now);
+    return Run(view, way.value_or(glm::normalize(toProp)));
+}
+
+bool FightPlan::ThrowNowHits(const WorldView& view) const {
+    for (const SeenEnemy& enemy : view.targets) {
+        if (ThrowPredictor::PredictWithMargin(view, view.playerFacing, enemy) ==
+            ThrowPredictor::Verdict::Hits) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FightPlan::CanSee(const WorldView& view, const SeenEnemy& target) {
+    const glm::vec3 eye = view.playerFeet + glm::vec3(0.0f, EyeHeight, 0.0f);
+    const glm::vec3 body = target.feet + glm::vec3(0.0f, 0.5f * target.height, 0.0f);
+    const glm::vec3 toBody = body - eye;
+    const float distance = glm::length(toBody);
+    if (distance < 1e-3f) {
+        return true;
+    }
+    const std::optional<engine::RaycastHit> hit = _physics.Raycast(eye, toBody, distance);
+    // Only the level's fixed geometry blocks the view; bodies are knocked over.
+    return !hit || hit->collider == nullptr || !hit->collider->IsStatic();
+}
+
+FingerIntent FightPlan::Carry(const WorldView& view, double now) {
+    const SeenEnemy* target = ChooseTarget(view, now);
+    if (target == nullptr) {
+        return FingerIntent::Lift();
+    }
+    const bool sees = CanSee(view, *target);
+    if (sees && ThrowNowHits(view)) {
+        return FingerIntent::Lift();
+    }
+    const glm::vec2 toTarget = Flat(target->feet - view.playerFeet);
+    if (glm::length(toTarget) < 1e-3f) {
+        return Retreat(view, target->feet, now);
+    }
+    const glm::vec2 bearing = glm::normalize(toTarget);
+    if (!sees) {
+        const std::optional<glm::vec2> way = _route.Steer(view.playerFeet, target->feet, now);
+        return Run(view, way.value_or(bearing), target->id);
+    }
+    switch (ThrowPredictor::PredictWithMargin(view, Ground(bearing), *target)) {
+        case ThrowPredictor::Verdict::Hits:
+            // Face it now; the throw follows on the next frame, once the player has turned.
+            return FingerIntent::Hold(bearing);
+        case ThrowPredictor::Verdict::FliesOver:
+            return Retreat(view, target->feet, now);
+        case ThrowPredictor::Verdict::LandsShort:
+        case ThrowPredictor::Verdict::MissesAside:
+            break;
+    }
+    const std::optional<glm::vec2> way = _route.Steer(view.playerFeet, target->feet, now);
+    return Run(view, way.value_or(bearing), target->id);
+}
+
+FingerIntent FightPlan::Retreat(const WorldView& view, const glm::vec3& from, double now) {
+    glm::vec2 away = Flat(view.playerFeet - from);
+    away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
+    glm::vec3 goal = view.playerFeet + Ground(away) * RetreatDistance;
+    if (std::optional<glm::vec3> onMesh = _navigation.NearestPoint(goal)) {
+        goal = *onMesh;
+    }
+    const std::optional<glm::vec2> way = _route.Steer(view.playerFeet, goal, now);
+    return Run(view, way.value_or(away));
+}
+
+}  // namespace app
