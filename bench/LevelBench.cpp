@@ -49,7 +49,7 @@ void LevelLoad(benchmark::State& state, const std::string& level) {
 }
 
 // Level after level through the game manager, as Next does it, with a second of play on
-// each; resident memory after 10 and after 100 loads.
+// each; resident memory after 10 loads, after one load of every level, and after 100.
 void LevelLoadMemory(benchmark::State& state) {
     const std::vector<std::string> levels = bench::ShippedLevels();
     for (auto _ : state) {
@@ -60,7 +60,9 @@ void LevelLoadMemory(benchmark::State& state) {
         }
         game::GameManager& gameManager = *game.Game();
         double after10 = 0.0;
+        double afterEveryLevel = 0.0;
         double after100 = 0.0;
+        const int everyLevel = static_cast<int>(levels.size());
         for (int load = 1; load <= 100; ++load) {
             gameManager._nextGameState = game::GameState::MAINMENU;
             gameManager.LoadLevel(levels[static_cast<std::size_t>(load) % levels.size()], false);
@@ -71,11 +73,19 @@ void LevelLoadMemory(benchmark::State& state) {
             if (load == 10) {
                 after10 = bench::ResidentMiB();
             }
+            if (load == everyLevel) {
+                afterEveryLevel = bench::ResidentMiB();
+            }
         }
         after100 = bench::ResidentMiB();
         state.counters["rss_after_10_MiB"] = after10;
         state.counters["rss_after_100_MiB"] = after100;
         state.counters["growth_percent"] = (after100 - after10) / after10 * 100.0;
+        // Each level's file is read once and kept: after the first round only growth
+        // that goes on counts.
+        state.counters["rss_after_every_level_MiB"] = afterEveryLevel;
+        state.counters["growth_after_every_level_percent"] =
+            (after100 - afterEveryLevel) / afterEveryLevel * 100.0;
         state.counters["peak_MiB"] = bench::PeakResidentMiB();
     }
 }

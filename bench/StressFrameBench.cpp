@@ -55,6 +55,10 @@ void StressFrame(benchmark::State& state) {
         return;
     }
     TimeSteps(state, [&] { game.RunFrame(); });
+    if (!game.RunIsOn()) {
+        state.SkipWithError("the run ended while it was timed");
+        return;
+    }
     // Exactly one physics step a frame, or the figure is not what it says.
     state.counters["steps_per_frame"] =
         static_cast<double>(game.PhysicsSteps()) / static_cast<double>(game.Frames());
@@ -80,9 +84,13 @@ void StressFrameWithoutCatchVolumes(benchmark::State& state) {
         return;
     }
     TimeSteps(state, [&] { game.RunFrame(); });
+    if (!game.RunIsOn()) {
+        state.SkipWithError("the run ended while it was timed");
+    }
 }
 BENCHMARK(StressFrameWithoutCatchVolumes)
     ->Arg(200)
+    ->Arg(400)
     ->Iterations(TimedSteps)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -202,6 +202,11 @@ int StressGame::LiveEnemies() const {
     return live;
 }
 
+bool StressGame::RunIsOn() const {
+    const game::GameManager* gameManager = _game.Game();
+    return gameManager && gameManager->CurrentGameState() == game::GameState::RUNGAME;
+}
+
 int StressGame::ChasingEnemies() const {
     int chasing = 0;
     for (const auto& enemy : _enemies) {

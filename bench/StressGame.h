@@ -38,6 +38,8 @@ public:
     // Live enemies whose agents are walking now: the chase is on.
     int ChasingEnemies() const;
     int Throws() const { return _throws; }
+    // Still RUNGAME: nothing caught the player or ended the level.
+    bool RunIsOn() const;
 
     engine::Runtime& Runtime() { return _game.Runtime(); }
 

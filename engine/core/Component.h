@@ -73,6 +73,9 @@ private:
 
     GameObject* _gameObject = nullptr;
     std::uint64_t _creationOrder = 0;
+    // Where the runtime keeps it in its list of every component, so that forgetting one
+    // of a whole level's components is no search.
+    std::size_t _runtimeSlot = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

@@ -272,15 +272,22 @@ void Runtime::DestroyComponentNow(Component& component) {
 }
 
 void Runtime::ForgetComponent(Component& component) {
-    auto it = std::find(_components.begin(), _components.end(), &component);
-    if (it != _components.end()) {
-        *it = nullptr;
+    const std::size_t slot = component._runtimeSlot;
+    if (slot < _components.size() && _components[slot] == &component) {
+        _components[slot] = nullptr;
     }
 }
 
 void Runtime::CompactComponents() {
-    _components.erase(std::remove(_components.begin(), _components.end(), nullptr),
-                      _components.end());
+    const auto firstGap = std::find(_components.begin(), _components.end(), nullptr);
+    if (firstGap == _components.end()) {
+        return;
+    }
+    const auto firstMoved = static_cast<std::size_t>(firstGap - _components.begin());
+    _components.erase(std::remove(firstGap, _components.end(), nullptr), _components.end());
+    for (std::size_t slot = firstMoved; slot < _components.size(); ++slot) {
+        _components[slot]->_runtimeSlot = slot;
+    }
 }
 
 std::size_t Runtime::LiveComponentCount() const {
@@ -290,6 +297,7 @@ std::size_t Runtime::LiveComponentCount() const {
 
 void Runtime::RegisterComponent(Component& component) {
     component._creationOrder = ++_lastCreationOrder;
+    component._runtimeSlot = _components.size();
     _components.push_back(&component);
     _awaitingStart.push_back(Handle<Component>(component));
     if (!_creationBatches.empty()) {

@@ -188,8 +188,10 @@ void NavMeshAgent::JoinCrowd() {
     }
     glm::vec3 point(0.0f);
     if (!FindMeshPointUnderObject(point)) {
-        if (!_reportedOffMesh) {
-            _reportedOffMesh = true;
+        // A level change bakes the new mesh while the object still stands where the old
+        // level left it, until its owner puts it back: only an agent that stays off the
+        // mesh is worth a line.
+        if (++_offMeshAttempts == QuietOffMeshAttempts) {
             const glm::vec3 at = GetGameObject().Position();
             GetRuntime().GetLog().Error(fmt::format(
                 "NavMeshAgent on '{}' at ({:.2f}, {:.2f}, {:.2f}) finds no navigation mesh near",
@@ -202,7 +204,7 @@ void NavMeshAgent::JoinCrowd() {
     if (_slot < 0) {
         return;
     }
-    _reportedOffMesh = false;
+    _offMeshAttempts = 0;
     if (_hasPath) {
         // A new mesh: the destination may have moved onto it or off it.
         if (const std::optional<glm::vec3> onMesh = _world->NearestPoint(_destination)) {

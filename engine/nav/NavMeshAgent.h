@@ -98,7 +98,10 @@ private:
     bool _hasPath = false;
     bool _stopped = false;
     NavAgentParams _applied;
-    bool _reportedOffMesh = false;
+    // Crowd updates in a row that found no mesh under the object; the log line comes once,
+    // when they reach QuietOffMeshAttempts (half a second of frames).
+    static constexpr int QuietOffMeshAttempts = 30;
+    int _offMeshAttempts = 0;
 };
 
 }  // namespace engine

@@ -149,8 +149,22 @@ void FileStore::RemoveLeftoverTemporaries() {
     }
 }
 
+int FileStore::OpenForWriting(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd >= 0 || errno != ENOENT) {
+        return fd;
+    }
+    // The directory was removed while the game ran: make it again rather than lose saves.
+    std::error_code error;
+    if (!std::filesystem::create_directories(_directory, error)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::open(path.c_str(), flags, 0666);
+}
+
 bool FileStore::Fail(std::string_view fileName, int error) {
-    _failures.Failed(fileName, error);
+    _failures.Failed(fileName, error, fmt::format("Cannot save {}", PathOf(fileName).string()));
     return false;
 }
 
@@ -243,7 +257,7 @@ bool FileStore::WriteText(std::string_view fileName, std::string_view text) {
     int opened = -1;
     for (int attempt = 0; attempt < TemporaryNameAttempts && opened < 0; ++attempt) {
         temporary = TemporaryPathFor(fileName);
-        opened = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        opened = OpenForWriting(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC);
         if (opened < 0 && errno != EEXIST) {
             return fail(errno);
         }
@@ -286,7 +300,7 @@ bool FileStore::AppendLines(std::string_view fileName, std::string_view lines) {
         return false;
     }
     const std::filesystem::path path = PathOf(fileName);
-    FileDescriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    FileDescriptor fd(OpenForWriting(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC));
     if (!fd.IsOpen()) {
         return Fail(fileName, errno);
     }
@@ -299,7 +313,10 @@ bool FileStore::AppendLines(std::string_view fileName, std::string_view lines) {
     }
     const off_t lengthBefore = ::lseek(fd.Get(), 0, SEEK_END);
     int error = WriteAll(fd.Get(), lines);
-    if (error != 0 && lengthBefore >= 0) {
+    if (error != 0 && lengthBefore == 0) {
+        // Nothing was there: leave nothing, rather than an empty file.
+        ::unlink(path.c_str());
+    } else if (error != 0 && lengthBefore > 0) {
         // Best effort: a half-written line left here is cut off by the next append.
         [[maybe_unused]] const int restored = ::ftruncate(fd.Get(), lengthBefore);
     }
@@ -337,12 +354,14 @@ bool FileStore::KeepAside(std::string_view fileName) {
     if (::rename(path.c_str(), aside.c_str()) != 0) {
         const int error = errno;
         if (error != ENOENT) {
-            _log.Error(fmt::format("Cannot move {} aside to {}: {}", path.string(), aside.string(),
-                                   ErrorText(error)));
+            _failures.Failed(
+                fileName, error,
+                fmt::format("Cannot move {} aside to {}", path.string(), aside.string()));
         }
         return false;
     }
     SyncDirectory(_directory);
+    _failures.Succeeded(fileName);
     return true;
 }
 

@@ -41,6 +41,7 @@ public:
 
     // Replaces the file atomically: a crash at any moment leaves the old or the new text,
     // never a mix. On failure the old file stays as it was and no temporary is left behind.
+    // A directory removed since the store opened is made again (also by AppendLines).
     bool WriteText(std::string_view fileName, std::string_view text);
 
     // Adds `lines` (whole lines, each ending in '\n') at the end of the file, creating it
@@ -56,10 +57,10 @@ public:
 
     // Renames a file that cannot be used to `fileName.corrupt` (replacing an older one), so
     // the next write does not destroy what may still be recovered by hand. False when the
-    // file is absent or cannot be renamed (logged).
+    // file is absent or cannot be renamed (logged as a failed write).
     bool KeepAside(std::string_view fileName);
 
-    // Called after every successful WriteText, in the order added.
+    // Called after every successful WriteText or AppendLines, in the order added.
     void AddWriteListener(WriteListener listener) {
         _writeListeners.push_back(std::move(listener));
     }
@@ -76,6 +77,8 @@ private:
     bool CheckFileName(std::string_view fileName, std::string_view action) const;
     std::filesystem::path TemporaryPathFor(std::string_view fileName);
     void RemoveLeftoverTemporaries();
+    // open(2) for writing in the directory, making the directory first when it is gone.
+    int OpenForWriting(const std::filesystem::path& path, int flags);
     bool Fail(std::string_view fileName, int error);
     void Succeed(std::string_view fileName);
 

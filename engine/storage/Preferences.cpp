@@ -20,6 +20,7 @@ Preferences::Preferences(FileStore& store) : _store(store) {
 void Preferences::Load() {
     _values = nlohmann::json::object();
     _changed = false;
+    _badFileInTheWay = false;
     if (!_store.Exists(FileName)) {
         return;
     }
@@ -45,8 +46,10 @@ void Preferences::Load() {
             fmt::format("Preferences file {} {}: moved aside to {}.corrupt, using defaults", path,
                         problem, path));
     } else {
-        _store.GetLog().Warning(
-            fmt::format("Preferences file {} {}: using defaults", path, problem));
+        _store.GetLog().Warning(fmt::format(
+            "Preferences file {} {}: using defaults, and moving it aside before the next flush",
+            path, problem));
+        _badFileInTheWay = true;
     }
     // Replace the bad file at the next flush even if nothing is set meanwhile.
     _changed = true;
@@ -93,6 +96,11 @@ void Preferences::Flush() {
         return;
     }
     // Keys come from game code, but a bad byte in one must not make saving throw.
+    // Once the directory takes changes again the bad file can go aside; should it still
+    // not move, it is replaced, as the load said.
+    if (_badFileInTheWay && _store.KeepAside(FileName)) {
+        _badFileInTheWay = false;
+    }
     const std::string text =
         _values.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     if (_store.WriteText(FileName, text)) {

@@ -23,7 +23,8 @@ public:
 
     // Replaces what is in memory, unflushed changes included, with the file. A file that
     // cannot be read or parsed is kept aside as prefs.json.corrupt and the defaults apply;
-    // the next Flush then writes a fresh file.
+    // the next Flush then writes a fresh file. When it cannot be moved aside at once (a
+    // read-only directory), Flush moves it first.
     void Load();
 
     // The stored value, or `defaultValue` when the key is missing or does not hold a
@@ -45,6 +46,8 @@ private:
     FileStore& _store;
     nlohmann::json _values = nlohmann::json::object();
     bool _changed = false;
+    // The file that could not be used could not be moved aside either, at load.
+    bool _badFileInTheWay = false;
 };
 
 }  // namespace engine

@@ -11,15 +11,15 @@ namespace engine {
 WriteFailureReport::WriteFailureReport(Log& log, std::filesystem::path directory)
     : _log(log), _directory(std::move(directory)) {}
 
-void WriteFailureReport::Failed(std::string_view fileName, int error) {
+void WriteFailureReport::Failed(std::string_view fileName, int error, std::string_view what) {
     _failingFiles.emplace(fileName);
     if (!_reportedErrors.insert(error).second) {
         return;
     }
-    _log.Error(
-        fmt::format("Cannot save {}: {}; the game goes on and tries again at each save, without "
-                    "logging the same failure again",
-                    (_directory / fileName).string(), std::strerror(error)));
+    _log.Error(fmt::format(
+        "{}: {}; the game goes on and tries again at each save, without logging the same "
+        "failure again",
+        what, std::strerror(error)));
 }
 
 void WriteFailureReport::Succeeded(std::string_view fileName) {

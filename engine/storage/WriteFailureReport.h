@@ -17,7 +17,9 @@ class WriteFailureReport {
 public:
     WriteFailureReport(Log& log, std::filesystem::path directory);
 
-    void Failed(std::string_view fileName, int error);
+    // `what` says what could not be done to the file ("Cannot save /path"); the error and
+    // what happens next are added.
+    void Failed(std::string_view fileName, int error, std::string_view what);
     void Succeeded(std::string_view fileName);
 
     // True while some file's last write failed.

@@ -37,20 +37,22 @@ std::string FileOf(const std::string& sceneName) {
 void CheckCountedEnemies(const LevelCheckRoster& roster, const LevelCheckReach& reach,
                          const std::string& fileName) {
     for (const LevelCheckRoster::CountedEnemy& enemy : roster.CountedEnemies()) {
-        const glm::vec3 feet = enemy.object->Position();
-        if (!reach.AgentStands(feet)) {
+        const std::string which = enemy.IsReleased()
+                                      ? fmt::format("{}, released at {} where the boss stands,",
+                                                    enemy.kind, DescribeLevelPoint(enemy.place))
+                                      : std::string(enemy.kind);
+        if (!reach.AgentStands(enemy.place)) {
             throw engine::ContentError(fmt::format(
                 "{}: object '{}': the {} does not stand on the navigation mesh, so it could "
                 "not chase the player",
-                fileName, DescribeLevelObject(*enemy.object), enemy.kind));
+                fileName, DescribeLevelObject(*enemy.object), which));
         }
-        if (!reach.PlayerReaches(feet)) {
+        if (!reach.PlayerReaches(enemy.place)) {
             throw engine::ContentError(fmt::format(
                 "{}: object '{}': the player cannot run from the start at the origin to the "
                 "{} (a wall, a gap narrower than him or a step higher than {} m is in the way), "
                 "so the level could never be completed",
-                fileName, DescribeLevelObject(*enemy.object), enemy.kind,
-                LevelCheckReach::PlayerClimb));
+                fileName, DescribeLevelObject(*enemy.object), which, LevelCheckReach::PlayerClimb));
         }
     }
 }
@@ -74,12 +76,13 @@ void CheckLooseProps(const LevelCheckRoster& roster, const LevelCheckReach& reac
 }  // namespace
 
 void LevelCheck::Run(engine::ContentLibrary& content) {
-    for (const std::string& level : ReachableLevels(content)) {
+    for (const Level& level : ReachableLevels(content)) {
         CheckLevel(content, level);
     }
 }
 
-void LevelCheck::CheckLevel(engine::ContentLibrary& content, const std::string& sceneName) {
+void LevelCheck::CheckLevel(engine::ContentLibrary& content, const Level& toCheck) {
+    const std::string& sceneName = toCheck.sceneName;
     engine::Runtime& runtime = content.GetRuntime();
     engine::SceneManager& scenes = runtime.Scenes();
     const engine::NavigationWorld* navigation = runtime.Service<engine::NavigationWorld>();
@@ -96,6 +99,12 @@ void LevelCheck::CheckLevel(engine::ContentLibrary& content, const std::string& 
 
     const std::string fileName = FileOf(sceneName);
     const LevelCheckRoster roster = LevelCheckRoster::Gather(level, fileName);
+    if (toCheck.mustBeCompletable && roster.CountedEnemies().empty()) {
+        throw engine::ContentError(
+            fmt::format("{}: no enemy group, boss or minion group counts an enemy, so the level "
+                        "could never be completed",
+                        fileName));
+    }
     const LevelCheckReach reach(*navigation, scenes.LoadedScenes());
     if (!reach.PlayerStarts()) {
         throw engine::ContentError(fmt::format(
@@ -106,10 +115,10 @@ void LevelCheck::CheckLevel(engine::ContentLibrary& content, const std::string& 
     CheckLooseProps(roster, reach, fileName);
 }
 
-std::vector<std::string> LevelCheck::ReachableLevels(engine::ContentLibrary& content) {
+std::vector<LevelCheck::Level> LevelCheck::ReachableLevels(engine::ContentLibrary& content) {
     engine::Runtime& runtime = content.GetRuntime();
     const engine::SceneManager& scenes = runtime.Scenes();
-    std::vector<std::string> levels;
+    std::vector<Level> levels;
     if (!scenes.IsKnownScene(BootSceneName)) {
         return levels;
     }
@@ -126,17 +135,19 @@ std::vector<std::string> LevelCheck::ReachableLevels(engine::ContentLibrary& con
     if (gameManager == nullptr) {
         return levels;
     }
-    auto add = [&](const std::string& name) {
-        if (scenes.IsKnownScene(name) &&
-            std::find(levels.begin(), levels.end(), name) == levels.end()) {
-            levels.push_back(name);
+    auto add = [&](const std::string& name, bool mustBeCompletable) {
+        const bool listed = std::any_of(levels.begin(), levels.end(), [&](const Level& level) {
+            return level.sceneName == name;
+        });
+        if (scenes.IsKnownScene(name) && !listed) {
+            levels.push_back({name, mustBeCompletable});
         }
     };
     for (int index = 1; index <= gameManager->totalLevels; ++index) {
-        add(gameManager->levelPrefix + std::to_string(index));
+        add(gameManager->levelPrefix + std::to_string(index), true);
     }
-    add(gameManager->levelPrefix + std::to_string(GameManager::CelebrationLevelIndex));
-    add(gameManager->testSceneName);
+    add(gameManager->levelPrefix + std::to_string(GameManager::CelebrationLevelIndex), true);
+    add(gameManager->testSceneName, false);
     return levels;
 }
 

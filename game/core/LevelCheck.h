@@ -14,20 +14,28 @@ namespace game {
 // its colliders built and its navigation mesh baked as in play. Then every counted enemy
 // (members of enemy groups, the boss, the minions) must stand on the mesh, the player must
 // be able to run from the start at the origin to each of them (LevelCheckReach), and
-// enough loose props must lie within his reach (LevelCheckRoster::PropsNeeded).
+// enough loose props must lie within his reach (LevelCheckRoster::PropsNeeded). A level of
+// the progression without a counted enemy could never be completed.
 class LevelCheck {
 public:
+    struct Level {
+        std::string sceneName;
+        // The levels of the progression are played to their end: they must count at least
+        // one enemy. The test scene is a sandbox and need not.
+        bool mustBeCompletable = true;
+    };
+
     // Throws a ContentError naming the level's file and the first object at fault. Does
     // nothing when the content has no boot scene or no game manager. Leaves no scene
     // loaded behind; meant for a runtime that has not started to play.
     static void Run(engine::ContentLibrary& content);
 
     // One scene, loaded over the boot scene when the content has one.
-    static void CheckLevel(engine::ContentLibrary& content, const std::string& sceneName);
+    static void CheckLevel(engine::ContentLibrary& content, const Level& level);
 
     // The scenes the boot scene's game manager can ask for, in order, without repeats;
     // only those that exist (a missing one is the progression check's to report).
-    static std::vector<std::string> ReachableLevels(engine::ContentLibrary& content);
+    static std::vector<Level> ReachableLevels(engine::ContentLibrary& content);
 };
 
 }  // namespace game

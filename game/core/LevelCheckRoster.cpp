@@ -20,7 +20,7 @@
 namespace game {
 
 namespace {
-// Farther than rounding: the boss really stands elsewhere.
+// Places closer than this are one place, told apart only by rounding.
 constexpr float PlacementTolerance = 0.01f;
 
 // Rounded to centimetres, without trailing zeros: (2, 0, 1.25).
@@ -44,9 +44,35 @@ bool IsLooseProp(const engine::GameObject& object) {
            object.GetComponent<BossGroupBehaviour>() == nullptr;
 }
 
+// Where a member comes into play: the boss moves the object holding its minions (with all
+// its children) to the spot where it stands, so the minions keep their places around it.
+struct Release {
+    const engine::GameObject* holder = nullptr;
+    const engine::GameObject* boss = nullptr;
+};
+
+bool IsWithin(const engine::GameObject& object, const engine::GameObject& holder) {
+    for (const engine::GameObject* at = &object; at != nullptr; at = at->Parent()) {
+        if (at == &holder) {
+            return true;
+        }
+    }
+    return false;
+}
+
+glm::vec3 PlaceOf(const engine::GameObject& member, const std::vector<Release>& releases) {
+    for (const Release& release : releases) {
+        if (IsWithin(member, *release.holder)) {
+            return release.boss->Position() + (member.Position() - release.holder->Position());
+        }
+    }
+    return member.Position();
+}
+
 template <class Member>
 void AddMembers(const std::vector<engine::Handle<Member>>& members, const char* kind,
                 const std::string& fileName, const engine::GameObject& group, const char* field,
+                const std::vector<Release>& releases,
                 std::vector<LevelCheckRoster::CountedEnemy>& counted) {
     for (std::size_t i = 0; i < members.size(); ++i) {
         const Member* member = members[i].Get();
@@ -56,7 +82,8 @@ void AddMembers(const std::vector<engine::Handle<Member>>& members, const char* 
                              "never dies",
                              i + 1, members.size()));
         }
-        counted.push_back({&member->GetGameObject(), kind});
+        const engine::GameObject& object = member->GetGameObject();
+        counted.push_back({&object, kind, PlaceOf(object, releases)});
     }
 }
 
@@ -93,28 +120,40 @@ std::string DescribeLevelObject(const engine::GameObject& object) {
          parent = parent->Parent()) {
         path = parent->Name() + "/" + path;
     }
-    const glm::vec3 at = object.Position();
-    return fmt::format("{} at ({}, {}, {})", path, Coordinate(at.x), Coordinate(at.y),
-                       Coordinate(at.z));
+    return fmt::format("{} at {}", path, DescribeLevelPoint(object.Position()));
+}
+
+bool LevelCheckRoster::CountedEnemy::IsReleased() const {
+    return glm::distance(place, object->Position()) > PlacementTolerance;
+}
+
+std::string DescribeLevelPoint(const glm::vec3& point) {
+    return fmt::format("({}, {}, {})", Coordinate(point.x), Coordinate(point.y),
+                       Coordinate(point.z));
 }
 
 LevelCheckRoster LevelCheckRoster::Gather(const engine::Scene& level, const std::string& fileName) {
     LevelCheckRoster roster;
+    // The bosses first: they say where their minions will appear.
+    std::vector<Release> releases;
+    for (const auto& owned : level.Objects()) {
+        if (const auto* boss = owned->GetComponent<Boss>()) {
+            CheckMinionsOf(*boss, fileName);
+            roster._hasBoss = true;
+            roster._counted.push_back({owned.get(), "boss", owned->Position()});
+            releases.push_back({boss->_smallenemies.Get(), owned.get()});
+        }
+    }
     for (const auto& owned : level.Objects()) {
         const engine::GameObject& object = *owned;
         if (const auto* group = object.GetComponent<EnemyGroupBehavior>()) {
             AddMembers(group->_enemies, "enemy", fileName, object, "EnemyGroupBehavior._enemies",
-                       roster._counted);
+                       releases, roster._counted);
             roster._groups += group->_enemies.empty() ? 0 : 1;
-        }
-        if (const auto* boss = object.GetComponent<Boss>()) {
-            CheckMinionsOf(*boss, fileName);
-            roster._hasBoss = true;
-            roster._counted.push_back({&object, "boss"});
         }
         if (const auto* minionGroup = object.GetComponent<BossGroupBehaviour>()) {
             AddMembers(minionGroup->_enemies, "minion", fileName, object,
-                       "BossGroupBehaviour._enemies", roster._counted);
+                       "BossGroupBehaviour._enemies", releases, roster._counted);
             roster._groups += minionGroup->_enemies.empty() ? 0 : 1;
         }
         if (IsLooseProp(object)) {

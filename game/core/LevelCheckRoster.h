@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 namespace engine {
 class GameObject;
 class Scene;
@@ -19,6 +21,10 @@ public:
         const engine::GameObject* object = nullptr;
         // "enemy", "boss" or "minion", for messages.
         const char* kind = "";
+        // Where it stands when it comes into play: where it was placed, except for the
+        // minions a boss releases, which appear around the spot where the boss stands.
+        glm::vec3 place{0.0f};
+        bool IsReleased() const;
     };
 
     // Throws a ContentError, naming `fileName` and the object, for a reference the level
@@ -47,5 +53,7 @@ private:
 
 // "Group/Enemy at (2, 0, 1)": enough to find one of several objects of the same name.
 std::string DescribeLevelObject(const engine::GameObject& object);
+// "(2, 0, 1.25)", to the centimetre.
+std::string DescribeLevelPoint(const glm::vec3& point);
 
 }  // namespace game

@@ -23,6 +23,7 @@ void SaveManager::LoadGame() {
     engine::Runtime& runtime = GetRuntime();
     _localSaveInstance = Save{};
     _firstBoot = true;
+    _unusableFileInTheWay = false;
     if (!runtime.HasStorage()) {
         runtime.GetLog().Error("SaveManager: no data directory is open; progress is not kept");
     } else if (runtime.Files().Exists(FileName)) {
@@ -52,9 +53,10 @@ void SaveManager::StartOverFromUnusableFile(std::string_view problem) {
                         path, problem, path));
     } else {
         GetRuntime().GetLog().Error(fmt::format(
-            "Save file {} {} and cannot be moved aside: starting from a new save, which will "
-            "replace it at the next save",
+            "Save file {} {} and cannot be moved aside now: starting from a new save, and "
+            "moving it aside before the next save (or replacing it if it still cannot be)",
             path, problem));
+        _unusableFileInTheWay = true;
     }
 }
 
@@ -63,8 +65,12 @@ void SaveManager::SaveGame() {
     if (!runtime.HasStorage()) {
         return;
     }
+    engine::FileStore& files = runtime.Files();
+    if (_unusableFileInTheWay && files.KeepAside(FileName)) {
+        _unusableFileInTheWay = false;
+    }
     // The store logs a failure; the record stays marked for the next trigger.
-    if (runtime.Files().WriteText(FileName, _localSaveInstance.ToJson())) {
+    if (files.WriteText(FileName, _localSaveInstance.ToJson())) {
         _databaseChanged = false;
     }
 }

@@ -70,6 +70,8 @@ private:
     Save _localSaveInstance;
     bool _firstBoot = true;
     bool _databaseChanged = false;
+    // The unusable data.save of the load could not be moved aside then.
+    bool _unusableFileInTheWay = false;
 };
 
 }  // namespace game

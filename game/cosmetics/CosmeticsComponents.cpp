@@ -23,11 +23,15 @@ void RegisterCosmeticsComponents(engine::ComponentRegistry& registry) {
     registry.Register<PreviewStage>("PreviewStage")
         .Field("viewportPoint", &PreviewStage::viewportPoint)
         .Field("screenHeightPerMetre", &PreviewStage::screenHeightPerMetre)
+        .Field("rewardViewportPoint", &PreviewStage::rewardViewportPoint)
+        .Field("rewardScreenHeightPerMetre", &PreviewStage::rewardScreenHeightPerMetre)
         .Field("distance", &PreviewStage::distance)
         .Field("tilt", &PreviewStage::tilt)
         .Field("swayDegrees", &PreviewStage::swayDegrees)
         .Field("swaySeconds", &PreviewStage::swaySeconds)
         .Field("_studio", &PreviewStage::_studio)
+        .Field("_backdrop", &PreviewStage::_backdrop)
+        .Field("_rewardBackdrop", &PreviewStage::_rewardBackdrop)
         .Field("_dummy", &PreviewStage::_dummy);
 }
 

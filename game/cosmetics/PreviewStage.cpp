@@ -31,12 +31,21 @@ engine::Camera* PreviewStage::FindCamera() const {
 void PreviewStage::LateUpdate() {
     const UIManager* ui = UIManager::Instance();
     engine::Camera* camera = FindCamera();
-    const bool wanted = ui != nullptr && ui->ShowsPreviewDummy() && camera != nullptr;
-    Show(wanted);
-    if (!wanted) {
+    const DummyShowcase showcase =
+        ui != nullptr && camera != nullptr ? ui->PreviewDummyShowcase() : DummyShowcase::None;
+    Show(showcase != DummyShowcase::None);
+    if (showcase == DummyShowcase::None) {
         return;
     }
-    HangInFrontOf(*camera);
+    const bool inShop = showcase == DummyShowcase::Shop;
+    if (engine::GameObject* backdrop = _backdrop.Get()) {
+        backdrop->SetActive(inShop);
+    }
+    if (engine::GameObject* backdrop = _rewardBackdrop.Get()) {
+        backdrop->SetActive(!inShop);
+    }
+    HangInFrontOf(*camera, inShop ? viewportPoint : rewardViewportPoint,
+                  inShop ? screenHeightPerMetre : rewardScreenHeightPerMetre);
     StopCastingShadows();
     if (engine::GameObject* dummy = _dummy.Get(); dummy != nullptr && swaySeconds > 0.0f) {
         _swayClock = std::fmod(_swayClock + GetTime().UnscaledDeltaTime(), swaySeconds);
@@ -55,7 +64,8 @@ void PreviewStage::Show(bool shown) {
     }
 }
 
-void PreviewStage::HangInFrontOf(engine::Camera& camera) {
+void PreviewStage::HangInFrontOf(engine::Camera& camera, const glm::vec2& point,
+                                 float heightPerMetre) {
     engine::GameObject& self = GetGameObject();
     engine::GameObject& lens = camera.GetGameObject();
     if (self.Parent() != &lens) {
@@ -64,9 +74,9 @@ void PreviewStage::HangInFrontOf(engine::Camera& camera) {
     // Half the picture's height at the studio's distance, in metres.
     const float halfHeight = distance * std::tan(glm::radians(camera.FieldOfView()) * 0.5f);
     const float halfWidth = halfHeight * camera.Aspect();
-    self.SetLocalPosition({halfWidth * (2.0f * viewportPoint.x - 1.0f),
-                           halfHeight * (2.0f * viewportPoint.y - 1.0f), distance});
-    self.SetLocalScale(glm::vec3(2.0f * halfHeight * screenHeightPerMetre));
+    self.SetLocalPosition(
+        {halfWidth * (2.0f * point.x - 1.0f), halfHeight * (2.0f * point.y - 1.0f), distance});
+    self.SetLocalScale(glm::vec3(2.0f * halfHeight * heightPerMetre));
     // The figure faces +Z; turned round, it faces the lens.
     const glm::quat facing = glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::quat tilted = glm::angleAxis(glm::radians(tilt), glm::vec3(1.0f, 0.0f, 0.0f));

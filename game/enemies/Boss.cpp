@@ -57,6 +57,9 @@ void Boss::HandleGameStateChange(GameState currentGameState, GameState /*prevGam
     if (currentGameState == GameState::RUNGAME) {
         boss_spawn = true;
     }
+    if (engine::GameObject* bar = _healthBar.Get()) {
+        bar->SetActive(currentGameState == GameState::RUNGAME);
+    }
     if (!_isRegistered) {
         if (GameManager* gameManager = GameManager::Instance()) {
             gameManager->OnGameStateChange.Subscribe(*this,

@@ -35,6 +35,9 @@ public:
     float _killTimeElapsed = 0.0f;
     engine::Handle<engine::Image> _barFillImageHealth;
     engine::Handle<engine::Text> _enemyPercentText;
+    // The health bar's canvas: a display of the run, shown only while the game is in
+    // RUNGAME (the menu over a boss level and the end screen go without it).
+    engine::Handle<engine::GameObject> _healthBar;
     // The minion group, hidden until the fall.
     engine::Handle<engine::GameObject> _smallenemies;
     engine::TemplateRef _bossSpawn;

@@ -33,6 +33,7 @@ void RegisterEnemyComponents(engine::ComponentRegistry& registry) {
         .Field("_killTime", &Boss::_killTime)
         .Field("_barFillImageHealth", &Boss::_barFillImageHealth)
         .Field("_enemyPercentText", &Boss::_enemyPercentText)
+        .Field("_healthBar", &Boss::_healthBar)
         .Field("_smallenemies", &Boss::_smallenemies)
         .Field("_bossSpawn", &Boss::_bossSpawn)
         .Field("CountDown", &Boss::CountDown);

@@ -54,6 +54,11 @@ void EndGame::DeclareOperations(engine::OperationTable& operations) {
     operations.Add("ReturnToMainMenu", *this, &EndGame::ReturnToMainMenu);
 }
 
+bool EndGame::OffersReward() const {
+    const engine::GameObject* panel = AdRewardPanel.Get();
+    return panel != nullptr && panel->ActiveInHierarchy();
+}
+
 void EndGame::Start() {
     Show(AdRewardPanel, false);
 }

@@ -42,6 +42,8 @@ public:
     std::string retryWord = "RETRY";
 
     bool LevelCompleted() const { return _levelCompleted; }
+    // The level-reward panel is up.
+    bool OffersReward() const;
 
     void ResetLevelButton(bool completed);
     void ShowAdReward();

@@ -163,10 +163,18 @@ void UIManager::PlayCollisionSound() {
     }
 }
 
-bool UIManager::ShowsPreviewDummy() const {
+DummyShowcase UIManager::PreviewDummyShowcase() const {
     const engine::Canvas* menu = _mainMenuCanvas.Get();
     const MainMenu* mainMenu = _mainMenu.Get();
-    return menu != nullptr && menu->Enabled() && mainMenu != nullptr && mainMenu->ShopOpen();
+    if (menu != nullptr && menu->Enabled() && mainMenu != nullptr && mainMenu->ShopOpen()) {
+        return DummyShowcase::Shop;
+    }
+    const engine::Canvas* end = _endGameCanvas.Get();
+    const EndGame* endGame = _endGame.Get();
+    if (end != nullptr && end->Enabled() && endGame != nullptr && endGame->OffersReward()) {
+        return DummyShowcase::LevelReward;
+    }
+    return DummyShowcase::None;
 }
 
 }  // namespace game

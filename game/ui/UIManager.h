@@ -26,6 +26,9 @@ class MainMenu;
 class PreEndGameUI;
 class RunGame;
 
+// The screens that show the preview dummy: the shop, and the end screen's level reward.
+enum class DummyShowcase { None, Shop, LevelReward };
+
 // Owns the four canvases (menu, run, revive, end) and switches them with the game state;
 // shows the loading screen with a tip for the first seconds, plays the run music, and is
 // the one door through which the rest of the game reaches the screens. It must be
@@ -66,8 +69,8 @@ public:
     void IncTutorialPart();
     void PlayCollisionSound();
     engine::Routine DisableLoader();
-    // A screen on show presents the preview dummy (the shop).
-    bool ShowsPreviewDummy() const;
+    // Where a screen on show presents the preview dummy, if anywhere.
+    DummyShowcase PreviewDummyShowcase() const;
 
     // Makes the tip draw repeatable.
     void SeedRandom(unsigned seed) { _random.seed(seed); }

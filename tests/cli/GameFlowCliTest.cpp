@@ -168,8 +168,8 @@ TEST(GameFlowCli, SavedProgressOpensTheMenuOverTheNextLevel) {
         const char* level;
     };
     // Twenty ordinary levels; after the last one the celebration level comes back.
-    for (const Case c : {Case{2, "Level3"}, Case{19, "Level20"}, Case{20, "Level101"},
-                         Case{27, "Level101"}}) {
+    for (const Case c :
+         {Case{2, "Level3"}, Case{19, "Level20"}, Case{20, "Level101"}, Case{27, "Level101"}}) {
         SCOPED_TRACE(c.completed);
         DataDirectory data;
         data.Write("data.save", json{{"lastCompletedLevel", c.completed}}.dump());

@@ -2,6 +2,7 @@
 // that each file holds the old or the new content: never a torn or empty file, never a
 // write that was finished and is gone.
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,11 +12,12 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,7 +56,7 @@ struct Progress {
 // The driver as a child process, its standard output on a pipe.
 class Driver {
 public:
-    explicit Driver(const std::filesystem::path& dataDirectory) {
+    Driver(const std::filesystem::path& dataDirectory, int analyticsLines) {
         int ends[2];
         if (::pipe(ends) != 0) {
             return;
@@ -66,8 +68,10 @@ public:
         posix_spawn_file_actions_addclose(&actions, ends[1]);
         const std::string program = TOSSFALL_STORAGE_DRIVER;
         const std::string directory = dataDirectory.string();
+        const std::string lines = std::to_string(analyticsLines);
         char* const arguments[] = {const_cast<char*>(program.c_str()),
-                                   const_cast<char*>(directory.c_str()), nullptr};
+                                   const_cast<char*>(directory.c_str()),
+                                   const_cast<char*>(lines.c_str()), nullptr};
         if (posix_spawn(&_pid, program.c_str(), &actions, nullptr, arguments, environ) != 0) {
             _pid = -1;
         }
@@ -95,6 +99,23 @@ public:
         }
         const std::size_t end = _text.find('\n');
         return end == std::string::npos ? std::string() : _text.substr(0, end);
+    }
+
+    // Keeps reading what it says for `time`, so it never waits on a full pipe.
+    void ListenFor(std::chrono::microseconds time) {
+        const auto deadline = std::chrono::steady_clock::now() + time;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                return;
+            }
+            pollfd output{_output, POLLIN, 0};
+            const timespec wait{0, static_cast<long>(left.count()) * 1000};
+            if (::ppoll(&output, 1, &wait, nullptr) > 0 && !ReadSome()) {
+                return;
+            }
+        }
     }
 
     // True when the kill is what ended it.
@@ -182,8 +203,15 @@ int LeftoverTemporaries(const std::filesystem::path& directory) {
     return count;
 }
 
+// How much of analytics.jsonl has been checked already.
+struct CheckedLines {
+    std::size_t bytes = 0;
+    int lines = 0;
+};
+
 // Checks every file against where the writes stood and returns what the files hold.
-Progress CheckFiles(const std::filesystem::path& directory, const Progress& expected) {
+Progress CheckFiles(const std::filesystem::path& directory, const Progress& expected,
+                    CheckedLines& verified) {
     // Before the store opens: opening removes what crashed runs left.
     EXPECT_LE(LeftoverTemporaries(directory), 1);
 
@@ -216,14 +244,23 @@ Progress CheckFiles(const std::filesystem::path& directory, const Progress& expe
     EXPECT_TRUE(expected.coin.Holds(coin)) << coin;
     found.coin.Finish(coin);
 
-    const std::vector<std::string> lines =
-        store.ReadLines(crashtest::AnalyticsFile).value_or(std::vector<std::string>{});
-    const int count = static_cast<int>(lines.size());
-    EXPECT_TRUE(expected.lines.Holds(count)) << count;
-    for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(lines[static_cast<std::size_t>(i)], crashtest::AnalyticsLine(i + 1));
+    // Only what was added since the last check: on a fast disk the file grows long.
+    std::ifstream file(directory / crashtest::AnalyticsFile, std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(verified.bytes));
+    const std::string added{std::istreambuf_iterator<char>(file), {}};
+    std::size_t start = 0;
+    for (std::size_t end = added.find('\n'); end != std::string::npos;
+         end = added.find('\n', start)) {
+        ++verified.lines;
+        EXPECT_EQ(added.substr(start, end - start), crashtest::AnalyticsLine(verified.lines));
+        start = end + 1;
     }
-    found.lines.Finish(count);
+    verified.bytes += start;
+    EXPECT_TRUE(expected.lines.Holds(verified.lines)) << verified.lines;
+    // A torn last line (cut off by the next append) can only be the start of the next one.
+    const std::string torn = added.substr(start);
+    EXPECT_TRUE(crashtest::AnalyticsLine(verified.lines + 1).starts_with(torn)) << torn;
+    found.lines.Finish(verified.lines);
 
     // A bad file would have been moved aside with a line in the log.
     EXPECT_TRUE(logLines.empty()) << logLines.front();
@@ -240,25 +277,25 @@ TEST(StorageCrashTest, EveryKillLeavesTheOldOrTheNewContentOfEachFile) {
     std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
 
     Progress progress;
+    CheckedLines checkedLines;
     int killedWhileWriting = 0;
     for (int kill = 0; kill < Kills && !testing::Test::HasFailure(); ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill + 1));
-        Driver driver(data.Path());
+        Driver driver(data.Path(), progress.lines.done);
         ASSERT_TRUE(driver.Started());
         const std::string ready = driver.WaitUntilReady();
         // The driver loads what the last check found, through the game's own loaders.
         ASSERT_EQ(ready, "ready " + std::to_string(progress.save.done) + " " +
-                             std::to_string(progress.coin.done) + " " +
-                             std::to_string(progress.lines.done));
+                             std::to_string(progress.coin.done));
 
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        driver.ListenFor(std::chrono::microseconds(delayMicroseconds(random)));
         ASSERT_TRUE(driver.Kill()) << "the driver ended on its own";
         ASSERT_TRUE(Follow(driver.Lines(), progress));
 
         const bool wasWriting =
             progress.save.WasWriting() || progress.coin.WasWriting() || progress.lines.WasWriting();
         killedWhileWriting += wasWriting ? 1 : 0;
-        progress = CheckFiles(data.Path(), progress);
+        progress = CheckFiles(data.Path(), progress, checkedLines);
     }
 
     // Most kills must catch a write under way, or this proves little.
@@ -267,6 +304,14 @@ TEST(StorageCrashTest, EveryKillLeavesTheOldOrTheNewContentOfEachFile) {
     engine::Log log;
     engine::FileStore reopened(data.Path(), log);
     EXPECT_EQ(data.Listing(), "analytics.jsonl data.save prefs.json");
+    // Read back as the game reads it, a torn last line left out.
+    const std::optional<std::vector<std::string>> lines =
+        reopened.ReadLines(crashtest::AnalyticsFile);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(static_cast<int>(lines->size()), progress.lines.done);
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        ASSERT_EQ((*lines)[i], crashtest::AnalyticsLine(static_cast<int>(i) + 1));
+    }
 }
 
 }  // namespace

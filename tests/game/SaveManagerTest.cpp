@@ -275,6 +275,24 @@ TEST_F(SaveManagerTest, AnUnusableSaveIsKeptAsideAndTheGameStartsOver) {
     }
 }
 
+TEST_F(SaveManagerTest, AnUnusableSaveThatCannotMoveAsideAtLoadMovesBeforeTheNextWrite) {
+    _data.Write("data.save", "{\"lastCompletedLevel\":");
+    // A non-empty directory where the kept copy must go stops the move, even for root.
+    std::filesystem::create_directory(_data.Path() / "data.save.corrupt");
+    _data.Write("data.save.corrupt/blocker", "");
+    GameWorld& world = Start();
+    EXPECT_TRUE(world.Saves().FirstBoot());
+    EXPECT_EQ(_data.Read("data.save"), "{\"lastCompletedLevel\":");
+
+    std::filesystem::remove_all(_data.Path() / "data.save.corrupt");
+    world.Saves().LevelCompleted();
+    world.Runtime().SendApplicationPause(true);
+
+    EXPECT_EQ(_data.Read("data.save.corrupt"), "{\"lastCompletedLevel\":");
+    EXPECT_NE(_data.Read("data.save").find(R"("lastCompletedLevel":1)"), std::string::npos);
+    EXPECT_EQ(WritesOf("data.save"), 1);
+}
+
 TEST_F(SaveManagerTest, ExtraKeysLoadAndAreDroppedAtTheNextWrite) {
     _data.Write("data.save", R"({"lastCompletedLevel":1,"futureFeature":[1,2]})");
     GameWorld& world = Start();

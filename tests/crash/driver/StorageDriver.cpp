@@ -1,12 +1,15 @@
 // Saves over and over through the real storage code, as the game does at its save
 // triggers, until it is killed: data.save (a whole-file replace), the preferences (a
 // flush) and one analytics line (an append). Each file's values count up on their own from
-// what the previous run left. On standard output, unbuffered, before and after each write:
-// "ready SAVE COIN LINES" once loaded, then "s N" / "S N", "p N" / "P N", "a N" / "A N".
+// what the previous run left: the save and the coins as loaded, the analytics lines from
+// the count given (on a fast disk the file grows too long to count at every start). On
+// standard output, unbuffered, before and after each write: "ready SAVE COIN" once
+// loaded, then "s N" / "S N", "p N" / "P N", "a N" / "A N".
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -31,8 +34,8 @@ void Announce(const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s DATA_DIR ANALYTICS_LINES\n", argv[0]);
         return 2;
     }
     engine::Log log;
@@ -50,11 +53,8 @@ int main(int argc, char** argv) {
         save = loaded->lastCompletedLevel;
     }
     int coin = preferences.GetInt(crashtest::CoinKey, 0);
-    int lines = 0;
-    if (std::optional<std::vector<std::string>> read = store.ReadLines(crashtest::AnalyticsFile)) {
-        lines = static_cast<int>(read->size());
-    }
-    Announce(fmt::format("ready {} {} {}", save, coin, lines));
+    int lines = std::atoi(argv[2]);
+    Announce(fmt::format("ready {} {}", save, coin));
 
     for (;;) {
         ++save;

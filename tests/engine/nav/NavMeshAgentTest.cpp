@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -233,6 +234,26 @@ TEST_F(NavMeshAgentTest, DisabledAgentLeavesItsObjectAloneAndIsPlacedOnTheMeshWh
     // Its first step starts from the mesh, 0.5 m past the block's side at z = 2.
     EXPECT_GT(agent.GetGameObject().Position().z, 2.3f);
     EXPECT_TRUE(RunUntil([&] { return !agent.HasPath(); }, 5.0f));
+}
+
+TEST_F(NavMeshAgentTest, OnlyAnAgentThatStaysOffTheMeshIsReported) {
+    // Put back on the floor within a few frames, as a level start does after a change:
+    // nothing to say.
+    NavMeshAgent& returning = SpawnAgent("Returning", {100.0f, 0.0f, 0.0f});
+    RunFrames(5);
+    returning.GetGameObject().SetPosition({-8.0f, 0.0f, 0.0f});
+    RunFrames(2);
+    EXPECT_TRUE(returning.IsOnNavMesh());
+    // Left far from the level: one line, however long it stays there.
+    SpawnAgent("Lost", {0.0f, 0.0f, 100.0f});
+    RunSeconds(3.0f);
+    std::vector<std::string> reports;
+    std::copy_if(_logged.begin(), _logged.end(), std::back_inserter(reports),
+                 [](const std::string& line) {
+                     return line.find("finds no navigation mesh") != std::string::npos;
+                 });
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("'Lost'"), std::string::npos) << reports[0];
 }
 
 TEST_F(NavMeshAgentTest, SpeedChangesTakeEffect) {

@@ -128,14 +128,28 @@ TEST_F(FileStoreTest, WriteThatCannotReplaceTheTargetRemovesTheTemporary) {
     EXPECT_THAT(logLines[0], HasSubstr("save.txt"));
 }
 
-TEST_F(FileStoreTest, WriteIntoAMissingDirectoryFails) {
-    FileStore missing(directory.Path() / "gone", log);
+TEST_F(FileStoreTest, ADirectoryRemovedMeanwhileIsMadeAgainByTheNextWrite) {
+    FileStore removed(directory.Path() / "gone" / "data", log);
 
-    EXPECT_FALSE(missing.WriteText("save.txt", "new"));
+    EXPECT_TRUE(removed.WriteText("save.txt", "new"));
+    EXPECT_TRUE(removed.AppendLines("log.jsonl", "line\n"));
+    std::filesystem::remove_all(directory.Path() / "gone");
+    EXPECT_TRUE(removed.AppendLines("log.jsonl", "line\n"));
+
+    EXPECT_EQ(directory.Read("gone/data/log.jsonl"), "line\n");
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+TEST_F(FileStoreTest, WriteIntoADirectoryThatCannotBeMadeFails) {
+    directory.Write("file", "not a directory");
+    FileStore impossible(directory.Path() / "file" / "data", log);
+
+    EXPECT_FALSE(impossible.WriteText("save.txt", "new"));
+    EXPECT_FALSE(impossible.AppendLines("log.jsonl", "line\n"));
 
     ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "gone" / "save.txt").string()));
-    EXPECT_EQ(directory.Listing(), "");
+    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "file" / "data" / "save.txt").string()));
+    EXPECT_EQ(directory.Listing(), "file");
 }
 
 TEST_F(FileStoreTest, UnreadableFileIsLogged) {
@@ -259,9 +273,11 @@ TEST_F(FileStoreTest, AFullDiskIsOneLineForEveryFileAndEveryTry) {
             EXPECT_FALSE(store.WriteText("data.save", "{}"));
             EXPECT_FALSE(store.WriteText("prefs.json", "{}"));
             EXPECT_FALSE(store.AppendLines("log.jsonl", "new line\n"));
+            EXPECT_FALSE(store.AppendLines("new.jsonl", "first line\n"));
         }
     }
     EXPECT_EQ(logLines.size(), 1u);
+    // Not even an empty file is left where there was none.
     EXPECT_EQ(directory.Listing(), "log.jsonl");
     EXPECT_EQ(directory.Read("log.jsonl"), "old line\n");
     EXPECT_EQ(store.SuccessfulWriteCount(), 0u);
@@ -270,8 +286,11 @@ TEST_F(FileStoreTest, AFullDiskIsOneLineForEveryFileAndEveryTry) {
     EXPECT_TRUE(store.WriteText("prefs.json", "{}"));
     EXPECT_EQ(logLines.size(), 1u);
     EXPECT_TRUE(store.AppendLines("log.jsonl", "new line\n"));
+    EXPECT_EQ(logLines.size(), 1u);
+    EXPECT_TRUE(store.AppendLines("new.jsonl", "first line\n"));
     EXPECT_EQ(logLines.size(), 2u);
-    EXPECT_EQ(store.SuccessfulWriteCount(), 3u);
+    EXPECT_EQ(store.SuccessfulWriteCount(), 4u);
+    EXPECT_EQ(directory.Read("log.jsonl"), "old line\nnew line\n");
 }
 
 TEST_F(FileStoreTest, AppendedLinesGoAfterWhatIsThere) {

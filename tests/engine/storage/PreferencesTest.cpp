@@ -194,6 +194,42 @@ TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndReplacedAtTheNextFlush) {
     }
 }
 
+TEST_F(PreferencesTest, ACorruptFileThatCannotMoveAsideAtLoadMovesBeforeTheFlush) {
+    directory.Write("prefs.json", "{ bad");
+    // A non-empty directory where the kept copy must go stops the move, even for root.
+    std::filesystem::create_directory(directory.Path() / "prefs.json.corrupt");
+    directory.Write("prefs.json.corrupt/blocker", "");
+
+    Preferences prefs(store);
+    EXPECT_EQ(directory.Read("prefs.json"), "{ bad");
+    EXPECT_EQ(logLines.size(), 2u);  // the move that failed, and what happens now
+
+    std::filesystem::remove_all(directory.Path() / "prefs.json.corrupt");
+    prefs.SetInt("volume", 4);
+    prefs.Flush();
+
+    EXPECT_EQ(directory.Read("prefs.json.corrupt"), "{ bad");
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"volume", 4}}));
+    ASSERT_EQ(logLines.size(), 3u);
+    EXPECT_THAT(logLines[2], HasSubstr("works again"));
+}
+
+TEST_F(PreferencesTest, ACorruptFileThatCannotMoveAsideAtAllIsReplacedAsTheLoadSaid) {
+    directory.Write("prefs.json", "{ bad");
+    std::filesystem::create_directory(directory.Path() / "prefs.json.corrupt");
+    directory.Write("prefs.json.corrupt/blocker", "");
+
+    Preferences prefs(store);
+    prefs.SetInt("volume", 4);
+    prefs.Flush();
+
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"volume", 4}}));
+    EXPECT_FALSE(prefs.HasUnflushedChanges());
+    ASSERT_EQ(logLines.size(), 3u);
+    EXPECT_THAT(logLines[1], HasSubstr("moving it aside before the next flush"));
+    EXPECT_THAT(logLines[2], HasSubstr("works again"));
+}
+
 TEST_F(PreferencesTest, FailedFlushKeepsTheChangesForTheNextOne) {
     Preferences prefs(store);
     prefs.SetInt("volume", 5);

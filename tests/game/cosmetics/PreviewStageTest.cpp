@@ -12,8 +12,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterPoser.h"
 #include "engine/render/CharacterRig.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/camera/CameraFollow.h"
+#include "game/core/GameManager.h"
+#include "game/cosmetics/DesignManager.h"
 #include "game/cosmetics/PreviewStage.h"
 #include "game/ui/MainMenu.h"
 #include "tests/game/ui/PlatformGame.h"
@@ -55,6 +58,8 @@ TEST_F(PreviewStageTest, TheStudioIsOnShowOnlyWhileTheShopIsOpen) {
     game.Press("ShopButton");
     game.RunFrames(1);
     EXPECT_TRUE(Studio().ActiveSelf());
+    EXPECT_TRUE(Stage()._backdrop.Get()->ActiveSelf());
+    EXPECT_FALSE(Stage()._rewardBackdrop.Get()->ActiveSelf());
     // The menu's own widgets would be drawn over the studio.
     EXPECT_FALSE(game.Object("MenuPage").ActiveSelf());
 
@@ -91,6 +96,32 @@ TEST_F(PreviewStageTest, TheDummyStandsOnTheSameSpotOfTheScreenWhateverTheZoom) 
         const float metre = Lens().WorldToViewportPoint(up).y - feet.y;
         EXPECT_NEAR(metre, stage.screenHeightPerMetre, 0.01f);
     }
+}
+
+TEST_F(PreviewStageTest, BesideALevelRewardTheDummyWearsTheDrawnItemInItsWindow) {
+    game::DesignManager& design = game.Design();
+    design._remainingPlayerTextures = {3};
+    design._remainingEnemyTextures.clear();
+    design._remainingCelebrations.clear();
+    game.PlayLevel(2);
+    game.Game().EndGame(false);
+    game.RunFrames(1);
+    EXPECT_FALSE(Studio().ActiveSelf()) << "a failed level offers nothing";
+
+    game.PlayLevel(3);
+    game.Game().EndGame(true);
+    game.RunFrames(1);
+    ASSERT_TRUE(Studio().ActiveSelf());
+    EXPECT_FALSE(Stage()._backdrop.Get()->ActiveSelf());
+    EXPECT_TRUE(Stage()._rewardBackdrop.Get()->ActiveSelf());
+    const glm::vec3 feet = Lens().WorldToViewportPoint(Dummy().Position());
+    EXPECT_NEAR(feet.x, Stage().rewardViewportPoint.x, 0.01f);
+    EXPECT_NEAR(feet.y, Stage().rewardViewportPoint.y, 0.01f);
+    EXPECT_EQ(design._dummyMaterial->MainTexture(), design._playerTextures[3]);
+
+    game.Press("RewardCloseButton");
+    game.RunFrames(1);
+    EXPECT_FALSE(Studio().ActiveSelf());
 }
 
 TEST_F(PreviewStageTest, NothingInTheStudioCastsAShadowOnTheLevelBelow) {

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
@@ -118,6 +120,17 @@ TEST_F(BossTest, ACatchKillsThePlayerAfterTheKillDelayWithoutAnOffer) {
     EXPECT_FALSE(arena.Game().LevelCompleted());
     arena.RunSeconds(0.5f);
     EXPECT_EQ(arena.Player().deaths, 1);
+}
+
+TEST_F(BossTest, TheHealthBarShowsOnlyDuringTheRun) {
+    const engine::GameObject& bar = *TheBoss()._healthBar;
+    for (const auto& [state, shown] :
+         {std::pair{GameState::MAINMENU, false}, std::pair{GameState::RUNGAME, true},
+          std::pair{GameState::ENDGAME, false}}) {
+        arena.EnterState(state);
+        arena.RunFrames(1);
+        EXPECT_EQ(bar.ActiveInHierarchy(), shown) << static_cast<int>(state);
+    }
 }
 
 TEST_F(BossTest, TheSpawnCopyComesEveryFiveSecondsOfRunningPlayUntilTheCatch) {

@@ -171,10 +171,12 @@ TEST_F(ScreensTest, NoLevelRewardOnceEverythingIsUnlocked) {
     design._remainingPlayerTextures.clear();
     design._remainingEnemyTextures.clear();
     design._remainingCelebrations.clear();
-    game.PlayLevel(6);
-    game.Game().EndGame(true);
-    EXPECT_EQ(game.TextOf("EndResultText"), "PASSED");
-    EXPECT_FALSE(Shown("RewardPanel"));
+    for (int level : {3, 6}) {
+        game.PlayLevel(level);
+        game.Game().EndGame(true);
+        EXPECT_EQ(game.TextOf("EndResultText"), "PASSED") << "level " << level;
+        EXPECT_FALSE(Shown("RewardPanel")) << "level " << level;
+    }
 }
 
 TEST_F(ScreensTest, EndButtonsLockAfterAPressUntilTheNextFill) {

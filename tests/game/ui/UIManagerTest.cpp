@@ -92,6 +92,20 @@ TEST_F(UIManagerTest, RunMusicPlaysFromEveryRunStartUntilTheRunStops) {
     EXPECT_FALSE(music->IsPlaying());
 }
 
+TEST_F(UIManagerTest, AResumeAfterAReviveSetsTheRunDisplayUpAgain) {
+    game.Boot();
+    game.PlayLevel(2);
+    game::UIManager& ui = *game::UIManager::Instance();
+    ui.UpdateEnemyBar(40);
+    game.Object("RunLevelText").GetComponent<engine::Text>()->SetText("");
+    Enter(GameState::PREEND);
+    EXPECT_EQ(game.TextOf("RunEnemyPercentText"), "40%");
+    Enter(GameState::RUNGAME);
+    EXPECT_EQ(game.TextOf("RunEnemyPercentText"), "0%");
+    EXPECT_EQ(game.TextOf("RunLevelText"), "LEVEL 0");
+    EXPECT_FALSE(CanvasOn("PreEndGameCanvas"));
+}
+
 TEST_F(UIManagerTest, LevelEndResetsTheTutorialCounterAndEnemyHint) {
     game.Boot();
     game.PlayLevel(1);
