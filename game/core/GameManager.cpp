@@ -132,6 +132,13 @@ void GameManager::RunEntryActions() {
             }
             kiiled = false;
             _preEnd = false;
+            // A granted revive puts the enemies back for a moment. The countdown's own
+            // follow-up may already have run while the advert was still on screen, so the
+            // put-back ends 0.2 s after the run resumes; otherwise they would stay pinned
+            // to their start positions for good.
+            if (_Revivedpos) {
+                StartRoutine(enemyMove());
+            }
             break;
         case GameState::ENDGAME:
             if (design) {

@@ -97,6 +97,9 @@ void PlayerController::HandleGameStateChange(GameState currentGameState, GameSta
         case GameState::PREEND:
             _canMove = false;
             _isMoving = false;
+            // Caught: he stands where he was caught (the physics steps no longer set his
+            // velocity, and nothing else would take the run out of his body).
+            StopHorizontalMotion();
             break;
         case GameState::ENDGAME:
             pickupUIDone = false;
@@ -253,6 +256,12 @@ void PlayerController::Throw() {
     _throwableInHand = false;
     if (engine::Animator* animator = _animator.Get()) {
         animator->SetTrigger("throw");
+    }
+}
+
+void PlayerController::StopHorizontalMotion() {
+    if (engine::Rigidbody* body = _rigidbody.Get()) {
+        body->SetVelocity(glm::vec3(0.0f, body->Velocity().y, 0.0f));
     }
 }
 

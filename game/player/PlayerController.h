@@ -92,6 +92,8 @@ private:
     void StartTutorialIfDue();
     void MoveTutorial();
     void ToggleOwnFOV(bool isEnabled);
+    // Takes the horizontal speed out of his body; a fall goes on.
+    void StopHorizontalMotion();
     void SetRunning(bool running);
     int CurrentLevelIndex() const;
 

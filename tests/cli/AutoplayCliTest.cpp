@@ -11,11 +11,14 @@
 #include <sys/wait.h>
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.h"
+
 #include "support/TempDirectory.h"
 
 namespace {
 
 using nlohmann::json;
+using testsupport::GameRun;
 using testsupport::TempDirectory;
 
 // The game's content with the small autoplay levels in place of the real ones: three
@@ -49,58 +52,9 @@ private:
     TempDirectory _folder;
 };
 
-struct GameRun {
-    int exitCode = -1;
-    std::vector<json> trace;
-    std::string errors;
-
-    std::vector<json> Events(const std::string& name) const {
-        std::vector<json> found;
-        for (const json& event : trace) {
-            if (event["ev"] == name) {
-                found.push_back(event);
-            }
-        }
-        return found;
-    }
-    // The analytics statuses in order, as "status progression".
-    std::vector<std::string> Progression() const {
-        std::vector<std::string> found;
-        for (const json& event : Events("analytics")) {
-            found.push_back(event["status"].get<std::string>() + " " +
-                            event["progression"].get<std::string>());
-        }
-        return found;
-    }
-};
-
+// The real executable, headless, its trace on standard output.
 GameRun RunGame(const TempDirectory& data, const std::string& arguments) {
-    const std::filesystem::path errors =
-        data.Path() / ".." / (data.Path().filename().string() + ".err");
-    const std::string command = std::string("'") + TOSSFALL_EXECUTABLE +
-                                "' --headless --data-dir '" + data.Path().string() +
-                                "' --trace - " + arguments + " 2>'" + errors.string() + "'";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), count);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        run.trace.push_back(json::parse(line));
-    }
-    std::stringstream errorText;
-    errorText << std::ifstream(errors).rdbuf();
-    run.errors = errorText.str();
-    std::filesystem::remove(errors);
-    return run;
+    return testsupport::RunGame(TOSSFALL_EXECUTABLE, data.Path(), arguments);
 }
 
 TEST(AutoplayCli, WinPlaysEveryLevelThroughToTheCelebrationLevel) {

@@ -12,9 +12,12 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "support/GameRun.h"
+
 namespace {
 
 using nlohmann::json;
+using testsupport::GameRun;
 
 // A data directory that several runs of the game share, removed afterwards.
 class DataDirectory {
@@ -49,58 +52,9 @@ private:
     std::filesystem::path _path;
 };
 
-struct GameRun {
-    int exitCode = -1;
-    std::vector<json> trace;  // standard output, one event per line
-    std::string errors;       // standard error
-
-    std::vector<json> Events(const std::string& name) const {
-        std::vector<json> found;
-        for (const json& event : trace) {
-            if (event["ev"] == name) {
-                found.push_back(event);
-            }
-        }
-        return found;
-    }
-    // Only the fields that follow t, frame and ev.
-    static json Fields(json event) {
-        event.erase("t");
-        event.erase("frame");
-        event.erase("ev");
-        return event;
-    }
-};
-
-// Runs the real executable headless with its trace on standard output.
+// The real executable, headless, its trace on standard output.
 GameRun RunGame(const DataDirectory& data, const std::string& arguments) {
-    const std::filesystem::path errors =
-        data.Path() / ".." / (data.Path().filename().string() + ".stderr");
-    const std::string command = std::string("'") + TOSSFALL_EXECUTABLE +
-                                "' --headless --data-dir '" + data.Path().string() +
-                                "' --trace - " + arguments + " 2>'" + errors.string() + "'";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (std::size_t count = std::fread(buffer.data(), 1, buffer.size(), pipe)) {
-        output.append(buffer.data(), count);
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        run.trace.push_back(json::parse(line));
-    }
-    std::ifstream errorStream(errors);
-    std::stringstream errorText;
-    errorText << errorStream.rdbuf();
-    run.errors = errorText.str();
-    std::filesystem::remove(errors);
-    return run;
+    return testsupport::RunGame(TOSSFALL_EXECUTABLE, data.Path(), arguments);
 }
 
 std::string Script(const DataDirectory& data, const std::string& text) {

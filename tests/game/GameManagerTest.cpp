@@ -287,6 +287,30 @@ TEST_F(GameManagerTest, CountdownRunsOnGameTimeShowsTheAdvertAndIsReadyAgainAfte
     EXPECT_EQ(world.Ads().interstitialsShown, 1);
 }
 
+// The advert stays on screen longer than the countdown's 0.2 s follow-up: the reward that
+// comes later still lets the enemies go after a fifth of a second of the resumed run.
+TEST_F(GameManagerTest, ARevivePutsTheEnemiesBackOnlyBrieflyHoweverLongTheAdvertTook) {
+    GameWorld& world = Booted();
+    world.PlayLevel(3);
+    world.Game().kiiled = true;
+    world.Game()._preEnd = true;
+    world.Game().Pre_end();
+    ASSERT_EQ(world.Game()._currentGameState, GameState::PREEND);
+    world.Game().Startcount = true;
+    world.Game().countDown = 0.01f;
+    world.RunFrames(60);
+    ASSERT_EQ(world.Ads().interstitialsShown, 1);
+
+    // The reward, as the advert service delivers it.
+    world.Game()._Revivedpos = true;
+    world.Game()._nextGameState = GameState::RUNGAME;
+    world.Game().UpdateState();
+    world.RunFrames(6);
+    EXPECT_TRUE(world.Game()._Revivedpos);
+    world.RunFrames(12);
+    EXPECT_FALSE(world.Game()._Revivedpos);
+}
+
 TEST_F(GameManagerTest, BindingsEnterTheirStates) {
     struct Case {
         const char* name;

@@ -36,12 +36,13 @@ void Autoplayer::PollPlatformEvents(engine::Runtime& runtime) {
     _screens.Watch(view, _presser, now);
     if (running && view.timeRuns) {
         Steer(*input, PlanRun(view, now));
+        if (_finger.IsDown()) {
+            return;
+        }
     } else if (!running && _finger.IsDown()) {
-        // A paused run (the tutorial's stop) keeps the finger where it is: lifting would throw.
+        // Off the screen before any button is pressed. A run paused for the tutorial keeps
+        // the finger where it is instead: lifting it would throw.
         _finger.Lift(*input);
-        return;
-    }
-    if (_finger.IsDown() && running && view.timeRuns) {
         return;
     }
     if (std::optional<std::string_view> press = _screens.NextPress(view, _presser, now)) {

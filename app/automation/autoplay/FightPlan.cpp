@@ -6,7 +6,6 @@
 
 #include "app/automation/autoplay/KeepClear.h"
 #include "app/automation/autoplay/ThrowPredictor.h"
-#include "engine/nav/NavigationWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -24,8 +23,18 @@ constexpr float StraightAtProp = 1.8f;
 constexpr float NearChasingCost = 12.0f;
 constexpr float NearStandingCost = 6.0f;
 constexpr float ChosenBonus = 2.0f;
-constexpr float RetreatDistance = 6.0f;
 constexpr float EyeHeight = 1.5f;
+// Gaps (metres between the player and an enemy's reach) that call for backing off.
+constexpr float TooCloseEmptyHanded = 1.5f;
+constexpr float KeepAwayWhenIdle = 6.0f;
+constexpr float ArmsLength = 0.8f;
+// Chasers run at most this fast (m/s); a prop they reach within this many seconds of the
+// player is contested, and worth a long detour to avoid.
+constexpr float ChaserSpeed = 3.6f;
+constexpr float ContestMargin = 0.6f;
+constexpr float ContestedCost = 25.0f;
+constexpr float AmongStanding = 4.5f;
+constexpr float AmongStandingCost = 15.0f;
 
 glm::vec2 Flat(const glm::vec3& v) {
     return {v.x, v.z};
@@ -49,6 +58,7 @@ const Seen* FindById(const std::vector<Seen>& all, const void* id) {
 
 void FightPlan::Reset() {
     _route.Forget();
+    _escape.Forget();
     _prop = nullptr;
     _target = nullptr;
     _propChosenAt = -1e9;
@@ -70,9 +80,10 @@ FingerIntent FightPlan::Decide(const WorldView& view, double now) {
     return Fetch(view, now);
 }
 
-FingerIntent FightPlan::Run(const WorldView& view, glm::vec2 direction, const void* ignore) const {
+FingerIntent FightPlan::Run(const WorldView& view, glm::vec2 direction, const void* ignore,
+                            bool wallsBlock) const {
     return FingerIntent::Hold(
-        _route.KeepOnFloor(view.playerFeet, KeepClear::Bend(view, direction, ignore)));
+        _route.KeepOnFloor(view.playerFeet, KeepClear::Bend(view, direction, ignore), wallsBlock));
 }
 
 const SeenProp* FightPlan::ChooseProp(const WorldView& view, double now) {
@@ -99,6 +110,12 @@ const SeenProp* FightPlan::ChooseProp(const WorldView& view, double now) {
             if (apart < berth) {
                 cost +=
                     (enemy.awake ? NearChasingCost : NearStandingCost) * (berth - apart) / berth;
+            }
+            // A chaser that gets there about as soon as the player makes it a trap; so does
+            // a prop among enemies still standing, whose group wakes as the player comes.
+            if (enemy.awake ? apart / ChaserSpeed < *walk / view.runSpeed + ContestMargin
+                            : apart < AmongStanding) {
+                cost += enemy.awake ? ContestedCost : AmongStandingCost;
             }
         }
         if (prop.id == _prop) {
@@ -143,14 +160,29 @@ const SeenEnemy* FightPlan::ChooseTarget(const WorldView& view, double now) {
     return best;
 }
 
+const SeenEnemy* FightPlan::ClosestChaser(const WorldView& view, float within) const {
+    const SeenEnemy* closest = nullptr;
+    float closestGap = within;
+    for (const SeenEnemy& enemy : view.threats) {
+        const float gap = KeepClear::Gap(view, enemy);
+        if (enemy.awake && gap < closestGap) {
+            closestGap = gap;
+            closest = &enemy;
+        }
+    }
+    return closest;
+}
+
 FingerIntent FightPlan::Fetch(const WorldView& view, double now) {
+    // Empty-handed with a chaser at the heels: get clear first, fetch afterwards.
+    if (const SeenEnemy* chaser = ClosestChaser(view, TooCloseEmptyHanded)) {
+        return Retreat(view, chaser->feet, now);
+    }
     const SeenProp* prop = ChooseProp(view, now);
     if (prop == nullptr) {
         // Nothing to pick up: keep away from whoever chases, and wait for something to fall.
-        for (const SeenEnemy& enemy : view.threats) {
-            if (enemy.awake && KeepClear::Gap(view, enemy) < 6.0f) {
-                return Retreat(view, enemy.feet, now);
-            }
+        if (const SeenEnemy* chaser = ClosestChaser(view, KeepAwayWhenIdle)) {
+            return Retreat(view, chaser->feet, now);
         }
         _route.Forget();
         return FingerIntent::Lift();
@@ -163,8 +195,8 @@ FingerIntent FightPlan::Fetch(const WorldView& view, double now) {
     }
     const glm::vec2 toProp = Flat(prop->position - view.playerFeet);
     if (glm::length(toProp) < StraightAtProp) {
-        // Run through it: a pickup needs the player running into it.
-        return Run(view, glm::normalize(toProp));
+        // Run through it: a pickup needs the player running into it, close to a wall too.
+        return Run(view, glm::normalize(toProp), nullptr, false);
     }
     const std::optional<glm::vec2> way = _route.Steer(view.playerFeet, prop->position, now);
     return Run(view, way.value_or(glm::normalize(toProp)));
@@ -228,11 +260,16 @@ FingerIntent FightPlan::Carry(const WorldView& view, double now) {
 FingerIntent FightPlan::Retreat(const WorldView& view, const glm::vec3& from, double now) {
     glm::vec2 away = Flat(view.playerFeet - from);
     away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
-    glm::vec3 goal = view.playerFeet + Ground(away) * RetreatDistance;
-    if (std::optional<glm::vec3> onMesh = _navigation.NearestPoint(goal)) {
-        goal = *onMesh;
+    const std::optional<glm::vec3> goal = _escape.Find(view, _route, from, now);
+    if (!goal) {
+        return Run(view, away);
     }
-    const std::optional<glm::vec2> way = _route.Steer(view.playerFeet, goal, now);
+    // The place is already clear of the chasers; only one at arm's length bends the way.
+    const std::optional<glm::vec2> way = _route.Steer(view.playerFeet, *goal, now);
+    const SeenEnemy* closest = ClosestChaser(view, ArmsLength);
+    if (closest == nullptr) {
+        return FingerIntent::Hold(_route.KeepOnFloor(view.playerFeet, way.value_or(away)));
+    }
     return Run(view, way.value_or(away));
 }
 

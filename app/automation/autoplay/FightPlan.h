@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/automation/autoplay/EscapeFinder.h"
 #include "app/automation/autoplay/FingerIntent.h"
 #include "app/automation/autoplay/RoutePlanner.h"
 #include "app/automation/autoplay/WorldView.h"
@@ -22,7 +23,7 @@ namespace app {
 class FightPlan {
 public:
     FightPlan(const engine::NavigationWorld& navigation, engine::PhysicsWorld& physics)
-        : _navigation(navigation), _physics(physics), _route(navigation) {}
+        : _physics(physics), _route(navigation), _escape(navigation) {}
 
     FingerIntent Decide(const WorldView& view, double now);
     // A new run: nothing chosen, nothing ruled out.
@@ -35,13 +36,15 @@ private:
     const SeenProp* ChooseProp(const WorldView& view, double now);
     const SeenEnemy* ChooseTarget(const WorldView& view, double now);
     bool ThrowNowHits(const WorldView& view) const;
+    // The chasing enemy whose reach is nearest, if nearer than `within`.
+    const SeenEnemy* ClosestChaser(const WorldView& view, float within) const;
     bool CanSee(const WorldView& view, const SeenEnemy& target);
-    FingerIntent Run(const WorldView& view, glm::vec2 direction,
-                     const void* ignore = nullptr) const;
+    FingerIntent Run(const WorldView& view, glm::vec2 direction, const void* ignore = nullptr,
+                     bool wallsBlock = true) const;
 
-    const engine::NavigationWorld& _navigation;
     engine::PhysicsWorld& _physics;
     RoutePlanner _route;
+    EscapeFinder _escape;
     // The current choices, kept until they are gone or a fresh look finds better.
     const void* _prop = nullptr;
     const void* _target = nullptr;

@@ -26,6 +26,9 @@ const glm::vec3 SearchBox{2.0f, 4.0f, 2.0f};
 constexpr float LookAheadNear = 0.7f;
 constexpr float LookAheadFar = 1.6f;
 constexpr float DeepestStepDown = 1.0f;
+// The walkable surface stops short of walls and edges by the agents' radius; a step may
+// end this far off it.
+constexpr float OffMeshReach = 0.45f;
 // Turns tried, in degrees, each to both sides, when straight ahead has no floor.
 constexpr float Turns[] = {20.0f, 40.0f, 60.0f, 80.0f, 100.0f, 130.0f, 160.0f, 180.0f};
 
@@ -66,7 +69,15 @@ std::optional<float> RoutePlanner::WalkingDistance(const glm::vec3& from, const 
     return length;
 }
 
-bool RoutePlanner::FloorAhead(const glm::vec3& from, glm::vec2 direction) const {
+bool RoutePlanner::FloorAhead(const glm::vec3& from, glm::vec2 direction, bool wallsBlock) const {
+    if (wallsBlock) {
+        const glm::vec2 step = Flat(from) + direction * LookAheadNear;
+        const std::optional<glm::vec3> onMesh = _navigation.Mesh()->NearestPoint(
+            glm::vec3(step.x, from.y, step.y), glm::vec3(OffMeshReach, 1.0f, OffMeshReach));
+        if (!onMesh || glm::length(Flat(*onMesh) - step) > OffMeshReach) {
+            return false;
+        }
+    }
     for (const float ahead : {LookAheadNear, LookAheadFar}) {
         const glm::vec2 at = Flat(from) + direction * ahead;
         const std::optional<float> floor = _navigation.GroundHeight(at.x, at.y, from.y + 0.5f);
@@ -77,18 +88,19 @@ bool RoutePlanner::FloorAhead(const glm::vec3& from, glm::vec2 direction) const 
     return true;
 }
 
-glm::vec2 RoutePlanner::KeepOnFloor(const glm::vec3& from, glm::vec2 direction) const {
+glm::vec2 RoutePlanner::KeepOnFloor(const glm::vec3& from, glm::vec2 direction,
+                                    bool wallsBlock) const {
     if (_navigation.Mesh() == nullptr || glm::length(direction) < 1e-4f) {
         return direction;
     }
     direction = glm::normalize(direction);
-    if (FloorAhead(from, direction)) {
+    if (FloorAhead(from, direction, wallsBlock)) {
         return direction;
     }
     for (const float turn : Turns) {
         for (const float side : {1.0f, -1.0f}) {
             const glm::vec2 turned = Turned(direction, turn * side);
-            if (FloorAhead(from, turned)) {
+            if (FloorAhead(from, turned, wallsBlock)) {
                 return turned;
             }
         }

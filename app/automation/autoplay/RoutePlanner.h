@@ -28,8 +28,10 @@ public:
     std::optional<float> WalkingDistance(const glm::vec3& from, const glm::vec3& goal,
                                          float tolerance) const;
     // `direction`, or the nearest turn of it that keeps floor under the player's feet a
-    // step ahead: no run ever leads over an edge.
-    glm::vec2 KeepOnFloor(const glm::vec3& from, glm::vec2 direction) const;
+    // step ahead: no run ever leads over an edge. With `wallsBlock`, a step into a wall
+    // (off the walkable surface) is turned away from too, so that being pushed along a
+    // wall slides along it.
+    glm::vec2 KeepOnFloor(const glm::vec3& from, glm::vec2 direction, bool wallsBlock = true) const;
     // Drop the current way (a new goal of another kind, a new level).
     void Forget();
 
@@ -37,7 +39,7 @@ private:
     std::vector<glm::vec3> FindPath(const glm::vec3& from, const glm::vec3& goal) const;
     void Plan(const glm::vec3& from, const glm::vec3& goal, double now);
     void WatchHeadway(const glm::vec3& from, double now);
-    bool FloorAhead(const glm::vec3& from, glm::vec2 direction) const;
+    bool FloorAhead(const glm::vec3& from, glm::vec2 direction, bool wallsBlock) const;
 
     const engine::NavigationWorld& _navigation;
     std::vector<glm::vec3> _corners;

@@ -114,6 +114,7 @@ void WorldReader::ReadPlayer(WorldView& view) const {
         view.playerFacing = glm::normalize(facing);
     }
     view.playerCanMove = player->CanMove();
+    view.runSpeed = player->RunSpeed();
     view.carrying = player->IsCarrying();
     view.dead = player->IsDead();
     if (const auto* navigation = _runtime.Service<engine::NavigationWorld>();

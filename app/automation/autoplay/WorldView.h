@@ -45,6 +45,8 @@ struct WorldView {
     glm::vec3 playerFeet{0.0f};
     glm::vec3 playerFacing{0.0f, 0.0f, 1.0f};
     bool playerCanMove = false;
+    // Metres per second while running.
+    float runSpeed = 12.0f;
     bool carrying = false;
     bool dead = false;
     // No floor under the player any more: fallen off the level.

@@ -168,6 +168,19 @@ TEST(PlayerMovementTest, ReviveKeepsThePositionAndAFreshRunResetsIt) {
     }
 }
 
+TEST(PlayerMovementTest, ACaughtPlayerStandsWhereHeWasCaught) {
+    PlayerWorld world;
+    world.StartRun();
+    world.Swipe(kOrigin, kOrigin + glm::vec2(0.0f, 200.0f));
+    world.RunSeconds(0.3f);
+    ASSERT_GT(Velocity(world).z, 10.0f);
+    world.Enter(GameState::PREEND);
+    world.RunFrames(1);
+    const glm::vec3 caughtAt = world.PlayerObject().Position();
+    world.RunSeconds(2.0f);
+    EXPECT_NEAR(glm::distance(world.PlayerObject().Position(), caughtAt), 0.0f, 0.05f);
+}
+
 TEST(PlayerMovementTest, NoMovementOutsideARun) {
     PlayerWorld world;
     world.StartRun();
