@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/automation/ThePlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -82,12 +83,7 @@ nlohmann::ordered_json GameStateObserver::LevelField() const {
 }
 
 nlohmann::ordered_json GameStateObserver::PlayerField() const {
-    const game::PlayerController* player = nullptr;
-    if (const game::GameManager* gameManager = game::GameManager::Instance()) {
-        player = gameManager->Player();
-    } else {
-        player = _runtime.FindComponent<game::PlayerController>();
-    }
+    const game::PlayerController* player = FindThePlayer(_runtime);
     if (player == nullptr) {
         return nullptr;
     }

@@ -36,6 +36,16 @@ protected:
         World(setup).Boot();
         return *_world;
     }
+    // Level 3 is being played and the first catch of the level offers a revive.
+    GameWorld& CaughtOnLevelThree() {
+        GameWorld& world = Booted();
+        world.PlayLevel(3);
+        world.Game().kiiled = true;
+        world.Game()._preEnd = true;
+        world.Game().Pre_end();
+        EXPECT_EQ(world.Game()._currentGameState, GameState::PREEND);
+        return world;
+    }
 
     testsupport::TempDirectory _data;
     std::unique_ptr<GameWorld> _world;
@@ -234,12 +244,7 @@ TEST_F(GameManagerTest, CatchWithoutOfferOutsideARunStillEntersEndGameButKillsNo
 }
 
 TEST_F(GameManagerTest, RunEntryClearsTheCatchFlagsAndAResumedRunIsANewStartForAnalytics) {
-    GameWorld& world = Booted();
-    world.PlayLevel(3);
-    world.Game().kiiled = true;
-    world.Game()._preEnd = true;
-    world.Game().Pre_end();
-    ASSERT_EQ(world.Game()._currentGameState, GameState::PREEND);
+    GameWorld& world = CaughtOnLevelThree();
 
     // The revive's reward.
     world.Game()._Revivedpos = true;
@@ -290,12 +295,7 @@ TEST_F(GameManagerTest, CountdownRunsOnGameTimeShowsTheAdvertAndIsReadyAgainAfte
 // The advert stays on screen longer than the countdown's 0.2 s follow-up: the reward that
 // comes later still lets the enemies go after a fifth of a second of the resumed run.
 TEST_F(GameManagerTest, ARevivePutsTheEnemiesBackOnlyBrieflyHoweverLongTheAdvertTook) {
-    GameWorld& world = Booted();
-    world.PlayLevel(3);
-    world.Game().kiiled = true;
-    world.Game()._preEnd = true;
-    world.Game().Pre_end();
-    ASSERT_EQ(world.Game()._currentGameState, GameState::PREEND);
+    GameWorld& world = CaughtOnLevelThree();
     world.Game().Startcount = true;
     world.Game().countDown = 0.01f;
     world.RunFrames(60);

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/automation/ThePlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -96,12 +97,7 @@ WorldView WorldReader::Read() const {
 }
 
 void WorldReader::ReadPlayer(WorldView& view) const {
-    const game::PlayerController* player = nullptr;
-    if (const game::GameManager* gameManager = game::GameManager::Instance()) {
-        player = gameManager->Player();
-    } else {
-        player = _runtime.FindComponent<game::PlayerController>();
-    }
+    const game::PlayerController* player = FindThePlayer(_runtime);
     if (player == nullptr) {
         return;
     }
