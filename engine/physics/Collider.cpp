@@ -30,6 +30,13 @@ void Collider::SetCenter(const glm::vec3& offset) {
     }
 }
 
+void Collider::SetLayer(CollisionLayer newLayer) {
+    if (layer != newLayer) {
+        layer = newLayer;
+        ShapeChanged();
+    }
+}
+
 BoundingBox Collider::Bounds() const {
     return FrameBounds(WorldFrame());
 }

@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/BoundingBox.h"
+#include "engine/physics/CollisionLayer.h"
 
 class btCollisionShape;
 
@@ -28,6 +29,9 @@ public:
     bool isTrigger = false;
     // Offset of the shape in the object's local space.
     glm::vec3 center{0.0f};
+    // What the collider meets (see CollisionMatrix). The colliders of one body meet what
+    // any of them meets.
+    CollisionLayer layer = CollisionLayer::Default;
 
     ~Collider() override;
 
@@ -35,6 +39,8 @@ public:
     void SetTrigger(bool trigger);
     const glm::vec3& Center() const { return center; }
     void SetCenter(const glm::vec3& offset);
+    CollisionLayer Layer() const { return layer; }
+    void SetLayer(CollisionLayer newLayer);
 
     // World-space box around the shape.
     BoundingBox Bounds() const;

@@ -7,6 +7,7 @@
 #include "engine/content/FieldReader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
@@ -56,6 +57,14 @@ struct FieldReader<RigidbodyConstraints> {
     }
 };
 
+// "Player", "Catch", ...: one of the fixed layer names.
+template <>
+struct FieldReader<CollisionLayer> {
+    static CollisionLayer Read(const nlohmann::json& value, ContentContext& context) {
+        return ReadCollisionLayer(value, context);
+    }
+};
+
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<Rigidbody>("Rigidbody")
         .Field("mass", &Rigidbody::mass)
@@ -67,19 +76,23 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<BoxCollider>("BoxCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
+        .Field("layer", &Collider::layer)
         .Field("size", &BoxCollider::size);
     registry.Register<SphereCollider>("SphereCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
+        .Field("layer", &Collider::layer)
         .Field("radius", &SphereCollider::radius);
     registry.Register<CapsuleCollider>("CapsuleCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
+        .Field("layer", &Collider::layer)
         .Field("radius", &CapsuleCollider::radius)
         .Field("height", &CapsuleCollider::height);
     registry.Register<MeshCollider>("MeshCollider")
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
+        .Field("layer", &Collider::layer)
         .Field("vertices", &MeshCollider::vertices)
         .Field("triangles", &MeshCollider::triangles);
 }

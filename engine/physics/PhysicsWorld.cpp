@@ -7,9 +7,12 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/bullet/BulletConversions.h"
 #include "engine/physics/bullet/BulletWorld.h"
@@ -80,6 +83,37 @@ glm::vec3 PhysicsWorld::Gravity() const {
     return ToGlm(_bullet->Dynamics().getGravity());
 }
 
+void PhysicsWorld::UseLayersFrom(ContentLibrary& content) {
+    content.RegisterAssetKind<CollisionMatrix>();
+    _layerSource = &content;
+}
+
+void PhysicsWorld::LoadLayers() {
+    if (_layerSource == nullptr) {
+        return;
+    }
+    ContentLibrary& content = *std::exchange(_layerSource, nullptr);
+    try {
+        if (auto layers = content.FindAsset<CollisionMatrix>(CollisionMatrix::FileName)) {
+            SetLayers(*layers);
+        }
+    } catch (const ContentError& error) {
+        _runtime.GetLog().Error(
+            fmt::format("{}; every collision layer meets every layer", error.what()));
+    }
+}
+
+void PhysicsWorld::SetLayers(const CollisionMatrix& layers) {
+    _bullet->SetLayers(layers);
+    // Bodies and triggers read their layers when they enter Bullet: enter again.
+    for (const auto& body : _bodies) {
+        body->MarkPartsChanged();
+    }
+    for (const auto& record : _colliders) {
+        record->shapeChanged = true;
+    }
+}
+
 void PhysicsWorld::StepWorld(Runtime& runtime, float fixedDeltaTime) {
     RefreshStructure();
     SyncIn(fixedDeltaTime);
@@ -121,6 +155,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
 }
 
 void PhysicsWorld::Attach(Rigidbody& rigidbody) {
+    LoadLayers();
     GameObject& object = rigidbody.GetGameObject();
     auto body = std::make_unique<PhysicsBody>(
         *_bullet, NextId(), object, &rigidbody,
@@ -179,6 +214,7 @@ void PhysicsWorld::Detach(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Attach(Collider& collider) {
+    LoadLayers();
     auto record = std::make_unique<ColliderRecord>(collider);
     collider._world = this;
     collider._record = record.get();

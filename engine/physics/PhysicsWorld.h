@@ -15,7 +15,9 @@ namespace engine {
 
 class BulletWorld;
 class Collider;
+class CollisionMatrix;
 class ContactCollector;
+class ContentLibrary;
 class GameObject;
 class PhysicsBody;
 class Rigidbody;
@@ -50,6 +52,13 @@ public:
 
     glm::vec3 Gravity() const;
 
+    // Which collision layers meet: the content's physics/layers.json, read when the first
+    // body or collider joins (call before the content is scanned). Without the file every
+    // layer meets every layer.
+    void UseLayersFrom(ContentLibrary& content);
+    // Replaces the matrix; what is already in the world takes it on before the next step.
+    void SetLayers(const CollisionMatrix& layers);
+
 private:
     friend class Collider;
     friend class Rigidbody;
@@ -60,6 +69,7 @@ private:
     void Detach(Collider& collider);
     void MarkChanged(Collider& collider);
 
+    void LoadLayers();
     void RefreshStructure();
     void Refresh(ColliderRecord& record);
     void Bind(ColliderRecord& record);
@@ -85,6 +95,7 @@ private:
     // Trigger exits of things that left the world, delivered after the next step.
     std::vector<PhysicsCallback> _pendingCallbacks;
     std::uint64_t _lastId = 0;
+    ContentLibrary* _layerSource = nullptr;
 };
 
 }  // namespace engine

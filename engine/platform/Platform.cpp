@@ -26,6 +26,7 @@ Platform::Platform(Output output)
     RegisterUiComponents(_registry);
     RegisterAudioComponents(_registry);
     _content.RegisterAssetKind<AnimatorController>();
+    _physics.UseLayersFrom(_content);
 
     // Frame order within a step follows the order of registration.
     _runtime.AddService(_input);

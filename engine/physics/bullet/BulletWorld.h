@@ -5,7 +5,16 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/CollisionMatrix.h"
+
 namespace engine {
+
+// Lets Bullet pair two proxies only when their roles and their layers both meet.
+class LayerPairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override;
+};
 
 // The Bullet objects of one world, created and destroyed in the order Bullet needs.
 // Single-threaded and fed only fixed steps, so the same inputs give the same results.
@@ -22,10 +31,16 @@ public:
     btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
     btOverlappingPairCache& Pairs() { return *_broadphase->getOverlappingPairCache(); }
 
+    // Read by bodies and triggers when they enter the world.
+    const CollisionMatrix& Layers() const { return _layers; }
+    void SetLayers(const CollisionMatrix& layers) { _layers = layers; }
+
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btGhostPairCallback> _ghostPairs;
+    LayerPairFilter _pairFilter;
+    CollisionMatrix _layers;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include "engine/physics/CollisionLayer.h"
+
 namespace engine {
 
 // Broadphase groups and masks. A pair is tested when each side's group is in the other's
@@ -20,6 +24,23 @@ struct CollisionGroup {
     static constexpr int StaticMask = All & ~(Static | Kinematic | StaticTrigger);
     static constexpr int StaticTriggerMask = Dynamic | Kinematic;
     static constexpr int BodyTriggerMask = Bodies;
+
+    // Above the role bits, one bit per collision layer: a proxy's group carries its layers,
+    // its mask the layers they meet. Bullet's own test would pass a pair when either the
+    // roles or the layers match, so the world filters pairs with Meet, which wants both.
+    static constexpr int RoleBits = 0xFF;
+    static constexpr int LayerShift = 8;
+    static_assert(CollisionLayerCount <= 31 - LayerShift);
+
+    static constexpr int WithLayers(int roleBits, std::uint32_t layerBits) {
+        return (roleBits & RoleBits) | static_cast<int>(layerBits << LayerShift);
+    }
+    static constexpr bool Meet(int group0, int mask0, int group1, int mask1) {
+        const bool rolesMeet = (group0 & mask1 & RoleBits) != 0 && (group1 & mask0 & RoleBits) != 0;
+        const bool layersMeet =
+            (group0 & mask1 & ~RoleBits) != 0 && (group1 & mask0 & ~RoleBits) != 0;
+        return rolesMeet && layersMeet;
+    }
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/bullet/BulletConversions.h"
 #include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/bullet/CollisionGroups.h"
@@ -69,7 +70,21 @@ void PhysicsBody::Enter() {
         group = CollisionGroup::Static;
         mask = CollisionGroup::StaticMask;
     }
-    _world.Dynamics().addRigidBody(_body.get(), group, mask);
+    // The body meets what any of its parts meets; a body without parts is on Default.
+    std::uint32_t layers = 0;
+    std::uint32_t metLayers = 0;
+    for (const Collider* part : _partColliders) {
+        if (part != nullptr) {
+            layers |= CollisionMatrix::BitOf(part->Layer());
+            metLayers |= _world.Layers().MetBy(part->Layer());
+        }
+    }
+    if (layers == 0) {
+        layers = CollisionMatrix::BitOf(CollisionLayer::Default);
+        metLayers = _world.Layers().MetBy(CollisionLayer::Default);
+    }
+    _world.Dynamics().addRigidBody(_body.get(), CollisionGroup::WithLayers(group, layers),
+                                   CollisionGroup::WithLayers(mask, metLayers));
     _inWorld = true;
 }
 

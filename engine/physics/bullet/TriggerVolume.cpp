@@ -1,5 +1,6 @@
 #include "engine/physics/bullet/TriggerVolume.h"
 
+#include "engine/physics/Collider.h"
 #include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/bullet/CollisionGroups.h"
 #include "engine/physics/bullet/PhysicsBody.h"
@@ -32,9 +33,15 @@ TriggerVolume::~TriggerVolume() {
 
 void TriggerVolume::Enter() {
     const bool onBody = _attachedBody != nullptr;
+    const CollisionLayer layer = _trigger.Layer();
     _world.Dynamics().addCollisionObject(
-        _ghost.get(), onBody ? CollisionGroup::BodyTrigger : CollisionGroup::StaticTrigger,
-        onBody ? CollisionGroup::BodyTriggerMask : CollisionGroup::StaticTriggerMask);
+        _ghost.get(),
+        CollisionGroup::WithLayers(
+            onBody ? CollisionGroup::BodyTrigger : CollisionGroup::StaticTrigger,
+            CollisionMatrix::BitOf(layer)),
+        CollisionGroup::WithLayers(
+            onBody ? CollisionGroup::BodyTriggerMask : CollisionGroup::StaticTriggerMask,
+            _world.Layers().MetBy(layer)));
     _inWorld = true;
 }
 

@@ -60,6 +60,7 @@ EnemyArena::EnemyArena() {
          {"components",
           json::array({{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
                        {{"type", "CapsuleCollider"},
+                        {"layer", "Player"},
                         {"center", {0, 0.9, 0}},
                         {"radius", 0.4},
                         {"height", 1.8}},
