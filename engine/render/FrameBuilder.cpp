@@ -243,17 +243,7 @@ void FrameBuilder::EmitOpaque(RenderFrame& frame) {
         if (i == 0 || BatchKey(item.mesh, item.material, item.texture, item.receiveShadows) !=
                           BatchKey(_opaque[i - 1].mesh, _opaque[i - 1].material,
                                    _opaque[i - 1].texture, _opaque[i - 1].receiveShadows)) {
-            DrawBatch batch;
-            batch.mesh = *item.mesh;
-            batch.material = *item.material;
-            batch.texture = *item.texture;
-            batch.color = (*item.material)->GetMainColor();
-            batch.tiling = TilingOf(**item.material);
-            batch.worldTextureSpace =
-                (*item.material)->GetTextureSpace() == Material::TextureSpace::World;
-            batch.receiveShadows = item.receiveShadows;
-            batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
-            _sizedBatches.emplace_back(0.0f, std::move(batch));
+            _sizedBatches.emplace_back(0.0f, BatchStartingAt(item, frame));
         }
         frame.instances.push_back(item.instance);
         auto& [largest, batch] = _sizedBatches.back();
@@ -270,6 +260,20 @@ void FrameBuilder::EmitOpaque(RenderFrame& frame) {
     _sizedBatches.clear();
 }
 
+DrawBatch FrameBuilder::BatchStartingAt(const Item& item, const RenderFrame& frame) {
+    const Material& material = **item.material;
+    DrawBatch batch;
+    batch.mesh = *item.mesh;
+    batch.material = *item.material;
+    batch.texture = *item.texture;
+    batch.color = material.GetMainColor();
+    batch.tiling = TilingOf(material);
+    batch.worldTextureSpace = material.GetTextureSpace() == Material::TextureSpace::World;
+    batch.receiveShadows = item.receiveShadows;
+    batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
+    return batch;
+}
+
 void FrameBuilder::EmitTransparent(RenderFrame& frame) {
     // Stable, so equal distances keep scene order and do not flicker.
     std::stable_sort(_transparent.begin(), _transparent.end(),
@@ -282,17 +286,7 @@ void FrameBuilder::EmitTransparent(RenderFrame& frame) {
             BatchKey(item.mesh, item.material, item.texture, item.receiveShadows) !=
                 BatchKey(_transparent[i - 1].mesh, _transparent[i - 1].material,
                          _transparent[i - 1].texture, _transparent[i - 1].receiveShadows)) {
-            DrawBatch batch;
-            batch.mesh = *item.mesh;
-            batch.material = *item.material;
-            batch.texture = *item.texture;
-            batch.color = (*item.material)->GetMainColor();
-            batch.tiling = TilingOf(**item.material);
-            batch.worldTextureSpace =
-                (*item.material)->GetTextureSpace() == Material::TextureSpace::World;
-            batch.receiveShadows = item.receiveShadows;
-            batch.firstInstance = static_cast<std::uint32_t>(frame.instances.size());
-            frame.transparentBatches.push_back(std::move(batch));
+            frame.transparentBatches.push_back(BatchStartingAt(item, frame));
         }
         frame.instances.push_back(item.instance);
         ++frame.transparentBatches.back().instanceCount;

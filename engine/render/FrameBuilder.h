@@ -48,6 +48,8 @@ private:
     void CollectParticles(Runtime& runtime, RenderFrame& frame);
     const std::shared_ptr<Mesh>* ResolveMesh(Runtime& runtime, MeshRenderer& renderer);
     const std::shared_ptr<Texture>* ResolveTexture(Runtime& runtime, Material& material);
+    // A batch of `item`'s look whose instances begin with the next one the frame gets.
+    static DrawBatch BatchStartingAt(const Item& item, const RenderFrame& frame);
     void EmitOpaque(RenderFrame& frame);
     void EmitTransparent(RenderFrame& frame);
     void EmitShadows(RenderFrame& frame);
