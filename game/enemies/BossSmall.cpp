@@ -51,22 +51,4 @@ void BossSmall::OnThrowableContact() {
     SetRunning(false);
 }
 
-void BossSmall::OnTriggerEnter(engine::GameObject& other) {
-    if (!other.CompareTag("Player")) {
-        return;
-    }
-    if (!_isDead) {
-        if (GameManager* gameManager = GameManager::Instance()) {
-            gameManager->kiiled = true;
-        }
-    }
-    SetRunning(false);
-}
-
-void BossSmall::OnTriggerExit(engine::GameObject& other) {
-    if (other.CompareTag("Player")) {
-        SetRunning(true);
-    }
-}
-
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameManager.h"
 #include "game/enemies/EnemyBody.h"
 #include "game/player/PlayerController.h"
 
@@ -67,6 +68,24 @@ void ChasingEnemy::DieFromThrow() {
     }
     SetCanPickUp(true);
     EnemyBody::LetTumble(_rigidbody.Get());
+}
+
+void ChasingEnemy::OnTriggerEnter(engine::GameObject& other) {
+    if (!other.CompareTag("Player")) {
+        return;
+    }
+    if (!_isDead) {
+        if (GameManager* gameManager = GameManager::Instance()) {
+            gameManager->kiiled = true;
+        }
+    }
+    SetRunning(false);
+}
+
+void ChasingEnemy::OnTriggerExit(engine::GameObject& other) {
+    if (other.CompareTag("Player")) {
+        SetRunning(true);
+    }
 }
 
 }  // namespace game

@@ -41,6 +41,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
+    // The player in the catch volume: a living enemy catches him, and it stops running
+    // while he stays there.
+    void OnTriggerEnter(engine::GameObject& other) override;
+    void OnTriggerExit(engine::GameObject& other) override;
 
 protected:
     void SetRunning(bool running);

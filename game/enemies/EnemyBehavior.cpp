@@ -70,24 +70,6 @@ void EnemyBehavior::OnThrowableContact() {
     }
 }
 
-void EnemyBehavior::OnTriggerEnter(engine::GameObject& other) {
-    if (!other.CompareTag("Player")) {
-        return;
-    }
-    if (!_isDead) {
-        if (GameManager* gameManager = GameManager::Instance()) {
-            gameManager->kiiled = true;
-        }
-    }
-    SetRunning(false);
-}
-
-void EnemyBehavior::OnTriggerExit(engine::GameObject& other) {
-    if (other.CompareTag("Player")) {
-        SetRunning(true);
-    }
-}
-
 void EnemyBehavior::StopAgent() {
     if (engine::NavMeshAgent* agent = _navAgent.Get()) {
         agent->SetStopped(true);

@@ -26,8 +26,6 @@ public:
     void OnThrowableContact() override;
 
     void Update() override;
-    void OnTriggerEnter(engine::GameObject& other) override;
-    void OnTriggerExit(engine::GameObject& other) override;
 
 private:
     void StopAgent();
