@@ -289,6 +289,22 @@ TEST_F(ScreensTest, ReviveOfferCountsDownAndADeclineResetsTheCountdown) {
     EXPECT_FALSE(game::PreEndGameUI::instance.Get()->playerDead);
 }
 
+// The last frame of the countdown takes it a little below zero, and it stays there for the
+// 0.2 s until it is wound back to 5.
+TEST_F(ScreensTest, ReviveCountdownReadsDownToZeroAndNeverBelow) {
+    game.PlayLevel(2);
+    Enter(GameState::PREEND);
+    std::vector<std::string> shownTexts;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        game.RunFrames(1);
+        const std::string text = game.TextOf("ReviveTimerText");
+        if (shownTexts.empty() || shownTexts.back() != text) {
+            shownTexts.push_back(text);
+        }
+    }
+    EXPECT_EQ(shownTexts, (std::vector<std::string>{"5", "4", "3", "2", "1", "0", "5"}));
+}
+
 TEST_F(ScreensTest, SoundButtonTogglesTheIconAndTheAudioPause) {
     engine::AudioSystem& audio = game.GetPlatform().Audio();
     const bool paused = audio.IsPaused();
