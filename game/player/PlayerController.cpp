@@ -104,6 +104,11 @@ void PlayerController::HandleGameStateChange(GameState currentGameState, GameSta
         case GameState::ENDGAME:
             pickupUIDone = false;
             partdone = false;
+            // A step left waiting would advance the next play's overlay.
+            if (_pendingTutorialStep) {
+                StopRoutine(*_pendingTutorialStep);
+                _pendingTutorialStep.reset();
+            }
             _canMove = false;
             _isMoving = false;
             _moveDirection = glm::vec3(0.0f);
@@ -368,7 +373,7 @@ void PlayerController::StartTutorialIfDue() {
 void PlayerController::MoveTutorial() {
     // Set now, in the frame the routine starts, so it starts once per run.
     partdone = true;
-    StartRoutine(engine::Routine().Wait(kTutorialDelay).Then([] {
+    _pendingTutorialStep = StartRoutine(engine::Routine().Wait(kTutorialDelay).Then([] {
         if (TutorialUI* tutorial = TutorialUI::instance.Get()) {
             tutorial->UI();
         }

@@ -112,6 +112,8 @@ private:
     bool _throwableInHand = false;
     engine::Handle<ThrowbableObject> _throwable;
     std::optional<engine::TweenId> _celebrationTurn;
+    // The tutorial step still waiting to advance the overlay; it belongs to its run.
+    std::optional<engine::RoutineId> _pendingTutorialStep;
 };
 
 }  // namespace game

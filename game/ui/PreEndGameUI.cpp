@@ -1,5 +1,6 @@
 #include "game/ui/PreEndGameUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -71,8 +72,9 @@ void PreEndGameUI::TimerText() {
     if (timer == nullptr || game == nullptr) {
         return;
     }
-    // Fixed point without decimals rounds: 4.6 s reads 5.
-    const std::string text = fmt::format("{:.0f}", game->countDown);
+    // Fixed point without decimals rounds: 4.6 s reads 5. The last frame takes the
+    // countdown a little below zero, which is still no time left: 0, never -0.
+    const std::string text = fmt::format("{:.0f}", std::max(game->countDown, 0.0f));
     if (timer->GetText() != text) {
         timer->SetText(text);
     }

@@ -38,6 +38,10 @@ void TutorialUI::Start() {
     _player = engine::Handle<PlayerController>(
         GameManager::IsInitialized() ? GameManager::Instance()->Player()
                                      : GetRuntime().FindComponent<PlayerController>());
+    ShowFirstStep();
+}
+
+void TutorialUI::ShowFirstStep() {
     if (RunGame* run = runGame.Get()) {
         Show(run->NextButton, false);
         Show(run->Killenemy, false);
@@ -46,6 +50,8 @@ void TutorialUI::Start() {
         Show(run->PickUp, false);
         Show(run->Throw, false);
     }
+    Show(path, true);
+    Show(hand, true);
 }
 
 void TutorialUI::UI() {

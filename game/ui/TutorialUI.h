@@ -27,6 +27,9 @@ public:
 
     // Advances the tutorial by one step.
     void UI();
+    // Back at the first step: the move hint with its path and hand, the later hints hidden.
+    // The overlay lives as long as the app, so every play of the tutorial level needs this.
+    void ShowFirstStep();
 
     void DeclareOperations(engine::OperationTable& operations) override;
 

@@ -10,6 +10,7 @@
 #include "game/ui/MainMenu.h"
 #include "game/ui/PreEndGameUI.h"
 #include "game/ui/RunGame.h"
+#include "game/ui/TutorialUI.h"
 
 namespace game {
 
@@ -114,6 +115,10 @@ void UIManager::HandleGameStateChange(GameState curState, GameState /*prevState*
             Enable(_runGameCanvas, false);
             if (RunGame* run = _runGame.Get()) {
                 run->TutorialPart = 1;
+            }
+            // The overlay goes back to the first step with its counter.
+            if (TutorialUI* tutorial = TutorialUI::instance.Get()) {
+                tutorial->ShowFirstStep();
             }
             enemyTextUI = false;
             if (endGame != nullptr) {

@@ -212,6 +212,11 @@ struct BadLine {
     const char* failure;
 };
 
+// The failure names the line and why, which tells the cases apart.
+void PrintTo(const BadLine& c, std::ostream* out) {
+    *out << c.failure;
+}
+
 class ScriptInputFailureTest : public ScriptInputTest,
                                public ::testing::WithParamInterface<BadLine> {};
 

@@ -105,6 +105,26 @@ TEST(AutoplayCli, LoseOnLevelTwoIsOfferedARevivedThenCaughtThreeTimesMore) {
     EXPECT_EQ(rewards, 1);
 }
 
+// The revive offer waited out: the countdown's display reads down to 0, never below, and
+// is wound back to 5 once the advert is up.
+TEST(AutoplayCli, TheReviveCountdownReadsDownToZero) {
+    const AutoplayContent content;
+    TempDirectory data;
+    data.Write("data.save", json{{"lastCompletedLevel", 1}}.dump());
+    const GameRun run = RunGame(
+        data, content.Argument() + " --autoplay lose --stop-after-levels 1 --max-seconds 100");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    std::vector<std::string> shown;
+    for (const json& event : run.Events("text")) {
+        if (event["object"] == "ReviveTimerText") {
+            shown.push_back(event["text"]);
+        }
+    }
+    const std::vector<std::string> expected = {"4", "3", "2", "1", "0", "5"};
+    EXPECT_EQ(shown, expected);
+}
+
 TEST(AutoplayCli, AutoplayAndAScriptTogetherAreRefused) {
     TempDirectory data;
     data.Write("play.script", "wait MAINMENU 5\n");

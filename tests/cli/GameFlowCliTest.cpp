@@ -165,6 +165,53 @@ TEST(GameFlowCli, ALevelOpenedOnItsOwnRunsWithoutTheManagers) {
               (json{{"state", nullptr}, {"coins", nullptr}, {"level", "Level2"}}));
 }
 
+// A first start plays the tutorial; the player runs up into its group and is caught, and
+// the next play, from Retry or from Home and Play, shows the move hint, its path and the
+// hand again. A press finds only a visible element, so each press below checks one.
+TEST(GameFlowCli, TheTutorialPlayedAgainAfterACatchShowsItsMoveHint) {
+    struct Case {
+        const char* name;
+        const char* playAgain;
+    };
+    const Case cases[] = {
+        {"retry", "+0.5 press EndNextButton\n"},
+        {"home and play", "+0.5 press EndHomeButton\nwait MAINMENU 10\n+0.5 press PlayButton\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataDirectory data;
+        const std::string script = std::string(
+                                       "wait MAINMENU 5\n"
+                                       "+2.2 press PlayButton\n"
+                                       "wait RUNGAME 5\n"
+                                       "press TutorialMove\n"
+                                       "press TutorialPath\n"
+                                       "+0.2 swipe 360 300 360 700 0.2\n"
+                                       "wait ENDGAME 20\n"
+                                       "up\n"
+                                       "probe\n") +
+                                   c.playAgain +
+                                   "wait RUNGAME 10\n"
+                                   "+0.5 press TutorialMove\n"
+                                   "press TutorialPath\n"
+                                   "press TutorialHand\n"
+                                   "probe\n";
+        const GameRun run = RunGame(data, Script(data, script));
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        EXPECT_TRUE(run.Events("error").empty());
+
+        const std::vector<json> probes = run.Events("probe");
+        ASSERT_EQ(probes.size(), 2u);
+        // Caught, after the 3 seconds in which the first swipe's step hid the hint.
+        EXPECT_EQ(probes[0]["state"], "ENDGAME");
+        EXPECT_EQ(probes[0]["player"]["dead"], true);
+        EXPECT_EQ(probes[1]["state"], "RUNGAME");
+        EXPECT_EQ(probes[1]["level"], "Level1");
+        const std::vector<std::string> expected = {"start Level1", "fail Level1", "start Level1"};
+        EXPECT_EQ(run.Progression(), expected);
+    }
+}
+
 TEST(GameFlowCli, ValidateNamesALevelThatTheProgressionReachesButThatDoesNotExist) {
     DataDirectory data;
     const GameRun run =

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/ScreenMapping.h"
@@ -18,6 +20,11 @@ struct WindowCase {
     // Window pixel of the picture's top-left corner.
     glm::vec2 offset;
 };
+
+// The case's name stands for it in test names and messages.
+void PrintTo(const WindowCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ScreenMappingTest : public ::testing::TestWithParam<WindowCase> {};
 

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,10 @@ struct Unreachable {
     glm::vec3 destination;
     glm::vec3 endsNear;
 };
+
+void PrintTo(const Unreachable& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class NavMeshAgentUnreachableTest : public NavigationTest,
                                     public ::testing::WithParamInterface<Unreachable> {};

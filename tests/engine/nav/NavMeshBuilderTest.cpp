@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ struct Reachability {
     bool reachable;
 };
 
+void PrintTo(const Reachability& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class NavMeshReachabilityTest : public ::testing::TestWithParam<Reachability> {};
 
 TEST_P(NavMeshReachabilityTest, PathEndsAtTheGoalOnlyWhenTheAgentCanGetThere) {
@@ -165,6 +170,10 @@ struct Unbakeable {
     const char* what;
     std::function<void(NavGeometry&, NavMeshSettings&)> build;
 };
+
+void PrintTo(const Unbakeable& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class NavMeshUnbakeableTest : public ::testing::TestWithParam<Unbakeable> {};
 

@@ -2,10 +2,12 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
@@ -115,6 +117,72 @@ TEST_F(ScreensTest, TutorialStepsHideTheMoveHintThenStopTheGameUntilNext) {
     EXPECT_FLOAT_EQ(game.Runtime().GetTime().TimeScale(), 1.0f);
 }
 
+// The overlay lives as long as the app: a play of the tutorial after a failed one starts
+// at the first step again, whether the catch came after the move step or before its
+// 3 seconds were up, and whether the next play comes from Retry or from Home and Play.
+TEST(TutorialReplayTest, EveryPlayOfTheTutorialStartsWithTheMoveHint) {
+    struct Case {
+        const char* name;
+        float heldSeconds;
+        bool throughTheMenu;
+    };
+    const Case cases[] = {
+        {"caught after the move step, retry", 3.5f, false},
+        {"caught after the move step, home and play", 3.5f, true},
+        {"caught before the move step, retry", 1.0f, false},
+        {"caught before the move step, home and play", 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDirectory data;
+        PlatformGame game{data.Path()};
+        game.Boot();
+        game.RunSeconds(2.1f);
+        auto shown = [&game](const char* name) { return game.Object(name).ActiveInHierarchy(); };
+        auto holdFinger = [&game](float seconds) {
+            game.Input([](engine::Input& input) { input.FingerDown(0, {360.0f, 300.0f}); });
+            game.RunSeconds(seconds);
+            game.Input([](engine::Input& input) { input.FingerUp(0, {360.0f, 300.0f}); });
+            game.RunFrames(1);
+        };
+
+        game.Press("PlayButton");
+        ASSERT_TRUE(game.RunUntilState(GameState::RUNGAME));
+        holdFinger(c.heldSeconds);
+        EXPECT_EQ(shown("TutorialMove"), c.heldSeconds < 3.0f);
+        // The tutorial's catch never offers a revive.
+        game.Game().Pre_end();
+        ASSERT_EQ(game.Game().CurrentGameState(), GameState::ENDGAME);
+        game.RunSeconds(0.5f);
+        if (c.throughTheMenu) {
+            game.Press("EndHomeButton");
+            ASSERT_TRUE(game.RunUntilState(GameState::MAINMENU));
+            game.Press("PlayButton");
+        } else {
+            game.Press("EndNextButton");
+        }
+        ASSERT_TRUE(game.RunUntilState(GameState::RUNGAME));
+        EXPECT_EQ(game.Game().CurrentLevelIndex(), 1);
+
+        // Long enough for a step left over from the failed play to come due.
+        game.RunSeconds(3.5f);
+        EXPECT_TRUE(shown("TutorialMove"));
+        EXPECT_EQ(game.TextOf("TutorialMove"), "Swipe to move");
+        EXPECT_TRUE(shown("TutorialPath"));
+        EXPECT_TRUE(shown("TutorialHand"));
+        EXPECT_FALSE(shown("TutorialKillEnemy"));
+        EXPECT_FALSE(shown("TutorialNextButton"));
+
+        // The first swipe of this play takes the overlay one step, as in the first play.
+        holdFinger(3.5f);
+        EXPECT_FALSE(shown("TutorialMove"));
+        EXPECT_FALSE(shown("TutorialPath"));
+        EXPECT_FALSE(shown("TutorialHand"));
+        EXPECT_FALSE(shown("TutorialKillEnemy"));
+        EXPECT_FLOAT_EQ(game.Runtime().GetTime().TimeScale(), 1.0f);
+    }
+}
+
 TEST_F(ScreensTest, EndScreenShowsTheResult) {
     struct Case {
         int level;
@@ -219,6 +287,22 @@ TEST_F(ScreensTest, ReviveOfferCountsDownAndADeclineResetsTheCountdown) {
     // Home clears the decline, so the next offer is a normal one.
     game.Press("EndHomeButton");
     EXPECT_FALSE(game::PreEndGameUI::instance.Get()->playerDead);
+}
+
+// The last frame of the countdown takes it a little below zero, and it stays there for the
+// 0.2 s until it is wound back to 5.
+TEST_F(ScreensTest, ReviveCountdownReadsDownToZeroAndNeverBelow) {
+    game.PlayLevel(2);
+    Enter(GameState::PREEND);
+    std::vector<std::string> shownTexts;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        game.RunFrames(1);
+        const std::string text = game.TextOf("ReviveTimerText");
+        if (shownTexts.empty() || shownTexts.back() != text) {
+            shownTexts.push_back(text);
+        }
+    }
+    EXPECT_EQ(shownTexts, (std::vector<std::string>{"5", "4", "3", "2", "1", "0", "5"}));
 }
 
 TEST_F(ScreensTest, SoundButtonTogglesTheIconAndTheAudioPause) {
