@@ -8,8 +8,8 @@ namespace engine {
 // precision (and Recast would crash) long before anything could be played, so content
 // beyond them is refused when it is read or before the navigation bake, with a message
 // naming the file and the object. Every shipped level and the stress layout stay far
-// inside: the largest file is under 100 KB, positions reach 150 m, scales 400, and the
-// largest navigation grid is a few hundred cells on a side.
+// inside: the largest file is under 90 KB, positions reach 150 m, scales 400, and the
+// largest navigation grid is about 200 by 640 cells.
 struct ContentLimits {
     // Bytes of one content file (scene, template, material, animator...).
     static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
