@@ -112,8 +112,21 @@ int Application::Run() {
         std::fprintf(stderr, "tossfall: --trace: cannot write '%s'\n", _options.traceFile->c_str());
         return ExitBadInput;
     }
+    const std::filesystem::path contentRoot = _options.contentDir.value_or(DefaultContentFolder());
     try {
-        _platform->Content().Scan(_options.contentDir.value_or(DefaultContentFolder()));
+        _platform->Content().Scan(contentRoot);
+    } catch (const engine::ContentError& error) {
+        return FailWith(ExitBadInput, fmt::format("tossfall: {}", error.what()));
+    }
+    // Without its boot scene a run would idle in an empty one, and validation would pass
+    // a folder that holds no game at all.
+    if (!runtime.Scenes().IsKnownScene(BootSceneName)) {
+        return FailWith(ExitBadInput,
+                        fmt::format("tossfall: {}: not a content folder: there is no boot scene "
+                                    "(scenes/{}.json)",
+                                    contentRoot.string(), BootSceneName));
+    }
+    try {
         if (_options.validate) {
             return Validate();
         }

@@ -13,6 +13,15 @@ void ComponentType::SetField(Component& component, const std::string& field,
     context.ClearField();
 }
 
+void ComponentType::CheckRules(const Component& component, ContentContext& context) const {
+    for (const Rule& rule : _rules) {
+        if (std::optional<Breach> breach = rule(component)) {
+            context.SetField(breach->field.empty() ? "components" : _name + "." + breach->field);
+            context.Fail(breach->what);
+        }
+    }
+}
+
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> names;
     for (const auto& entry : _types) {

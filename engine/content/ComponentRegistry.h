@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +16,7 @@
 #include "engine/content/ContentContext.h"
 #include "engine/content/FieldReader.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
@@ -40,10 +42,24 @@ public:
                   ContentContext& context) const;
     const std::map<std::string, FieldSetter, std::less<>>& Fields() const { return _fields; }
 
+    // A rule the component relies on once it runs, which no one field can check as it is
+    // read: another component the object must have, a reference that must be set. A run
+    // that meets a broken one logs it and goes on without; the validator refuses it.
+    struct Breach {
+        // The field at fault, or empty when the object lacks a component.
+        std::string field;
+        std::string what;
+    };
+    using Rule = std::function<std::optional<Breach>(const Component&)>;
+    void AddRule(Rule rule) { _rules.push_back(std::move(rule)); }
+    // Fails through the context, at the field at fault, on the first rule broken.
+    void CheckRules(const Component& component, ContentContext& context) const;
+
 private:
     std::string _name;
     Factory _factory;
     std::map<std::string, FieldSetter, std::less<>> _fields;
+    std::vector<Rule> _rules;
 };
 
 // Declares the fields of component type C:
@@ -51,6 +67,8 @@ private:
 template <class C>
 class ComponentTypeBuilder {
 public:
+    using Breach = ComponentType::Breach;
+
     explicit ComponentTypeBuilder(ComponentType& type) : _type(type) {}
 
     // Any member of C or of a base of C, of a type FieldReader knows.
@@ -87,6 +105,42 @@ public:
             }
             context.Fail(
                 fmt::format("expected one of {}, got {}", allowed, detail::Describe(value)));
+        });
+        return *this;
+    }
+
+    // The object must also have an R, named `requiredName` in files; `why` says what the
+    // component does with it.
+    template <class R>
+    ComponentTypeBuilder& Requires(std::string requiredName, std::string why) {
+        return Rule([requiredName = std::move(requiredName), why = std::move(why),
+                     typeName = _type.Name()](const C& component) -> std::optional<Breach> {
+            if (component.GetGameObject().template GetComponent<R>() != nullptr) {
+                return std::nullopt;
+            }
+            return Breach{"", fmt::format("{} needs a {} on the same object: {}", typeName,
+                                          requiredName, why)};
+        });
+    }
+
+    // The reference `name` (a template, an object or a component) must be set.
+    template <class F, class Owner>
+    ComponentTypeBuilder& Needs(std::string name, F Owner::*member, std::string why) {
+        static_assert(std::is_base_of_v<Owner, C>,
+                      "the field must belong to the component or a base of it");
+        return Rule([name = std::move(name), member,
+                     why = std::move(why)](const C& component) -> std::optional<Breach> {
+            if (component.*member) {
+                return std::nullopt;
+            }
+            return Breach{name, "must be set: " + why};
+        });
+    }
+
+    // Any other rule, on the component as its fields left it.
+    ComponentTypeBuilder& Rule(std::function<std::optional<Breach>(const C&)> rule) {
+        _type.AddRule([rule = std::move(rule)](const Component& component) {
+            return rule(static_cast<const C&>(component));
         });
         return *this;
     }

@@ -1,13 +1,13 @@
 #include "engine/content/ContentLibrary.h"
 
 #include <fstream>
-#include <sstream>
 
 #include <fmt/format.h>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentContext.h"
 #include "engine/content/ContentError.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/content/FieldReader.h"
 #include "engine/content/MaterialAsset.h"
 #include "engine/content/ObjectBuilder.h"
@@ -39,9 +39,15 @@ nlohmann::json ReadJsonFile(const std::string& fileName) {
     if (!stream) {
         throw ContentError(fmt::format("{}: cannot be read", fileName));
     }
-    std::stringstream text;
-    text << stream.rdbuf();
-    return ContentLibrary::ParseJson(text.str(), fileName);
+    // One byte past the limit tells a file that is too large, without holding all of it.
+    std::string text(ContentLimits::MaxFileBytes + 1, '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(stream.gcount()));
+    if (text.size() > ContentLimits::MaxFileBytes) {
+        throw ContentError(fmt::format("{}: larger than the limit of {} bytes for a content file",
+                                       fileName, ContentLimits::MaxFileBytes));
+    }
+    return ContentLibrary::ParseJson(text, fileName);
 }
 
 // Removes what a failed build left behind; none of it has woken, so no hook runs.
@@ -76,8 +82,12 @@ ContentLibrary::~ContentLibrary() = default;
 
 void ContentLibrary::Scan(const std::filesystem::path& root) {
     std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) {
+    const std::filesystem::file_status status = std::filesystem::status(root, error);
+    if (!std::filesystem::exists(status)) {
         throw ContentError(fmt::format("{}: the content folder does not exist", root.string()));
+    }
+    if (!std::filesystem::is_directory(status)) {
+        throw ContentError(fmt::format("{}: is a file, not a content folder", root.string()));
     }
     for (const auto& [name, file] : FindJsonFiles(root / "scenes")) {
         _scenes[name] = Source{file, std::nullopt};
@@ -119,6 +129,14 @@ const nlohmann::json& ContentLibrary::Parsed(Source& source) {
         source.parsed = ReadJsonFile(source.fileName);
     }
     return *source.parsed;
+}
+
+std::vector<std::string> ContentLibrary::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : _scenes) {
+        names.push_back(entry.first);
+    }
+    return names;
 }
 
 bool ContentLibrary::HasTemplate(std::string_view name) const {
@@ -175,11 +193,11 @@ void ContentLibrary::BuildScene(std::string_view name, Scene& scene) {
     if (found == _scenes.end()) {
         throw ContentError(fmt::format("there is no scene '{}'", name));
     }
-    BuildSceneFrom(found->second.fileName, Parsed(found->second), scene);
+    BuildSceneFrom(found->second.fileName, Parsed(found->second), scene, Rules::Unchecked);
 }
 
 void ContentLibrary::BuildSceneFrom(const std::string& fileName, const nlohmann::json& description,
-                                    Scene& scene) {
+                                    Scene& scene, Rules rules) {
     ContentContext context(*this, fileName);
     if (!description.is_object()) {
         context.Fail("expected { \"objects\": [ ... ] }");
@@ -203,6 +221,9 @@ void ContentLibrary::BuildSceneFrom(const std::string& fileName, const nlohmann:
             }
         }
         builder.SetFields();
+        if (rules == Rules::Checked) {
+            builder.CheckRules();
+        }
     } catch (...) {
         RemoveObjectsFrom(_runtime, scene, firstNew);
         throw;
@@ -212,6 +233,12 @@ void ContentLibrary::BuildSceneFrom(const std::string& fileName, const nlohmann:
 GameObject& ContentLibrary::Instantiate(const Template& source, Scene& scene,
                                         const std::optional<glm::vec3>& position,
                                         const std::optional<glm::quat>& rotation) {
+    return InstantiateWith(source, scene, position, rotation, Rules::Unchecked);
+}
+
+GameObject& ContentLibrary::InstantiateWith(const Template& source, Scene& scene,
+                                            const std::optional<glm::vec3>& position,
+                                            const std::optional<glm::quat>& rotation, Rules rules) {
     const std::size_t firstNew = scene.ObjectCount();
     _runtime.BeginCreationBatch();
     GameObject* root = nullptr;
@@ -220,6 +247,9 @@ GameObject& ContentLibrary::Instantiate(const Template& source, Scene& scene,
         ObjectBuilder builder(*this, scene, context, 0);
         root = &builder.Create(source.Description(), nullptr, "");
         builder.SetFields();
+        if (rules == Rules::Checked) {
+            builder.CheckRules();
+        }
     } catch (...) {
         _runtime.DiscardCreationBatch();
         RemoveObjectsFrom(_runtime, scene, firstNew);
@@ -236,15 +266,18 @@ GameObject& ContentLibrary::Instantiate(const Template& source, Scene& scene,
 }
 
 void ContentLibrary::ValidateAll() {
-    for (auto& [name, source] : _scenes) {
-        Scene scratch(_runtime, name);
-        scratch.MakeInert();
-        BuildSceneFrom(source.fileName, Parsed(source), scratch);
-    }
+    // Templates first: a rule that a template breaks is named in its own file, not in the
+    // first scene that copies it.
     for (const auto& entry : _templates) {
         Scene scratch(_runtime, "validation");
         scratch.MakeInert();
-        FindTemplate(entry.first)->InstantiateInto(scratch);
+        InstantiateWith(*FindTemplate(entry.first), scratch, std::nullopt, std::nullopt,
+                        Rules::Checked);
+    }
+    for (auto& [name, source] : _scenes) {
+        Scene scratch(_runtime, name);
+        scratch.MakeInert();
+        BuildSceneFrom(source.fileName, Parsed(source), scratch, Rules::Checked);
     }
     for (const auto& [folder, shelf] : _assets) {
         for (const auto& source : shelf.sources) {

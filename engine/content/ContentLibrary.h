@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -54,6 +55,8 @@ public:
     }
     void AddAsset(const std::string& folder, const std::string& name, nlohmann::json description);
 
+    // Every scene the content holds, by name.
+    std::vector<std::string> SceneNames() const;
     bool HasTemplate(std::string_view name) const;
     TemplateRef FindTemplate(std::string_view name);
     template <class T>
@@ -71,8 +74,9 @@ public:
                             const std::optional<glm::vec3>& position,
                             const std::optional<glm::quat>& rotation);
 
-    // Reads every scene, template and material, making each into throwaway objects
-    // that never run; throws the first ContentError.
+    // Reads every template, scene and material, making each into throwaway objects
+    // that never run, and checks the rules of their components (ComponentType::Rule),
+    // which a run only logs; throws the first ContentError.
     void ValidateAll();
 
     Runtime& GetRuntime() const { return _runtime; }
@@ -93,8 +97,14 @@ private:
 
     const nlohmann::json& Parsed(Source& source);
     void RegisterWithSceneManager(const std::string& name);
+    // Whether a build checks the rules of the components it makes.
+    enum class Rules { Unchecked, Checked };
+
     void BuildSceneFrom(const std::string& fileName, const nlohmann::json& description,
-                        Scene& scene);
+                        Scene& scene, Rules rules);
+    GameObject& InstantiateWith(const Template& source, Scene& scene,
+                                const std::optional<glm::vec3>& position,
+                                const std::optional<glm::quat>& rotation, Rules rules);
     const Source* FindAssetSource(std::string_view folder, std::string_view name) const;
     std::shared_ptr<void> FindAssetUntyped(std::string_view folder, std::string_view name);
 

@@ -1,11 +1,15 @@
 #include "engine/content/ObjectBuilder.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/content/FieldReader.h"
+#include "engine/content/ObjectPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -33,6 +37,26 @@ void CheckKeys(const nlohmann::json& description, const char* const (&allowed)[N
             context.Fail("unknown field");
         }
     }
+}
+
+// A transform beyond these makes no level one can play, and would not survive the
+// navigation bake (see ContentLimits).
+glm::vec3 ReadBoundedVector(const nlohmann::json& description, const char* key, glm::vec3 fallback,
+                            float limit, const char* unit, ContentContext& context) {
+    if (!description.contains(key)) {
+        return fallback;
+    }
+    context.SetField(key);
+    const glm::vec3 value = FieldReader<glm::vec3>::Read(description[key], context);
+    for (int axis = 0; axis < 3; ++axis) {
+        // Also refuses a value that is not a number at all.
+        if (!(std::abs(value[axis]) <= limit)) {
+            context.Fail(fmt::format("{} = {} is beyond the limit of ±{}{}", "xyz"[axis],
+                                     value[axis], limit, unit));
+        }
+    }
+    context.ClearField();
+    return value;
 }
 
 template <class T>
@@ -132,8 +156,8 @@ GameObject& ObjectBuilder::CreateFromTemplate(const nlohmann::json& description,
 }
 
 void ObjectBuilder::ApplyTransform(GameObject& object, const nlohmann::json& description) {
-    object.SetLocalPosition(
-        ReadKey<glm::vec3>(description, "position", object.LocalPosition(), _context));
+    object.SetLocalPosition(ReadBoundedVector(description, "position", object.LocalPosition(),
+                                              ContentLimits::MaxCoordinate, " m", _context));
     if (description.contains("rotation")) {
         const glm::vec3 degrees =
             ReadKey<glm::vec3>(description, "rotation", glm::vec3(0.0f), _context);
@@ -142,7 +166,8 @@ void ObjectBuilder::ApplyTransform(GameObject& object, const nlohmann::json& des
                                 glm::angleAxis(radians.x, glm::vec3(1, 0, 0)) *
                                 glm::angleAxis(radians.z, glm::vec3(0, 0, 1)));
     }
-    object.SetLocalScale(ReadKey<glm::vec3>(description, "scale", object.LocalScale(), _context));
+    object.SetLocalScale(ReadBoundedVector(description, "scale", object.LocalScale(),
+                                           ContentLimits::MaxScale, "", _context));
 }
 
 void ObjectBuilder::AddComponents(GameObject& object, const nlohmann::json& components,
@@ -213,6 +238,15 @@ void ObjectBuilder::SetFields() {
         }
     }
     _pending.clear();
+}
+
+void ObjectBuilder::CheckRules() const {
+    for (const Made& made : _made) {
+        // A template's components too, named by where the copy sits in this file.
+        _context.SetObject(ObjectPath(*made.object));
+        made.type->CheckRules(*made.component, _context);
+    }
+    _context.ClearField();
 }
 
 }  // namespace engine

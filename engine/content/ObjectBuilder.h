@@ -36,6 +36,9 @@ public:
     GameObject& Create(const nlohmann::json& description, GameObject* parent,
                        const std::string& parentPath);
     void SetFields();
+    // After SetFields: fails at the first component that breaks a rule of its type
+    // (ComponentType::CheckRules), naming the object as it sits in this file.
+    void CheckRules() const;
 
     struct Made {
         GameObject* object;

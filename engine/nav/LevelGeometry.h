@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/nav/NavGeometry.h"
+#include "engine/nav/NavMeshSettings.h"
 
 namespace engine {
 
@@ -13,7 +14,11 @@ class Scene;
 // things through, so they are left out.
 class LevelGeometry {
 public:
-    static NavGeometry Gather(const std::vector<Scene*>& scenes);
+    // Throws a ContentError naming the scene's file and the object when a collider lies
+    // beyond ContentLimits::MaxCoordinate, or makes the voxel grid of a bake with these
+    // settings larger than ContentLimits::MaxNavigationGridCells: such a level is refused
+    // before the bake, which would crash or exhaust memory on it.
+    static NavGeometry Gather(const std::vector<Scene*>& scenes, const NavMeshSettings& settings);
 };
 
 }  // namespace engine

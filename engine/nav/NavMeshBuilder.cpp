@@ -9,7 +9,10 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/content/ContentLimits.h"
 
 namespace engine {
 
@@ -57,6 +60,31 @@ int FloorCells(float length, float cell) {
     return static_cast<int>(std::floor(length / cell + 1.0e-3f));
 }
 
+// Recast's grid is sized in ints and its voxels addressed in floats: far from the origin
+// or over a huge area it overflows or runs out of memory, so such geometry is refused.
+bool BoundsAreSound(const float* boundsMin, const float* boundsMax, float cellSize,
+                    std::string& error) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (!(std::abs(boundsMin[axis]) <= ContentLimits::MaxCoordinate) ||
+            !(std::abs(boundsMax[axis]) <= ContentLimits::MaxCoordinate)) {
+            error = fmt::format("the geometry reaches beyond ±{} m from the origin",
+                                ContentLimits::MaxCoordinate);
+            return false;
+        }
+    }
+    const double cells =
+        NavMeshBuilder::GridCells(glm::make_vec3(boundsMin), glm::make_vec3(boundsMax), cellSize);
+    if (!(cells <= static_cast<double>(ContentLimits::MaxNavigationGridCells))) {
+        error = fmt::format(
+            "the geometry spans {:.0f} m by {:.0f} m, a voxel grid of {:.0f} cells, more than "
+            "the limit of {}",
+            boundsMax[0] - boundsMin[0], boundsMax[2] - boundsMin[2], cells,
+            ContentLimits::MaxNavigationGridCells);
+        return false;
+    }
+    return true;
+}
+
 rcConfig MakeConfig(const NavMeshSettings& s, const float* boundsMin, const float* boundsMax) {
     rcConfig config{};
     config.cs = s.cellSize;
@@ -79,6 +107,15 @@ rcConfig MakeConfig(const NavMeshSettings& s, const float* boundsMin, const floa
 }
 }  // namespace
 
+double NavMeshBuilder::GridCells(const glm::vec3& boundsMin, const glm::vec3& boundsMax,
+                                 float cellSize) {
+    // As rcCalcGridSize rounds, without its int.
+    const glm::dvec3 size = glm::dvec3(boundsMax) - glm::dvec3(boundsMin);
+    const double width = std::floor(size.x / cellSize + 0.5);
+    const double depth = std::floor(size.z / cellSize + 0.5);
+    return width * depth;
+}
+
 std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry,
                                                std::string& error) const {
     if (!SettingsAreSound(_settings, error)) {
@@ -96,6 +133,9 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavGeometry& geometry,
     float boundsMin[3];
     float boundsMax[3];
     rcCalcBounds(vertices, vertexCount, boundsMin, boundsMax);
+    if (!BoundsAreSound(boundsMin, boundsMax, _settings.cellSize, error)) {
+        return nullptr;
+    }
     const rcConfig config = MakeConfig(_settings, boundsMin, boundsMax);
 
     // Without logging or timers: nothing reads them.

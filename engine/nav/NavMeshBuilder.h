@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec3.hpp>
+
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshSettings.h"
@@ -15,8 +17,13 @@ class NavMeshBuilder {
 public:
     explicit NavMeshBuilder(const NavMeshSettings& settings) : _settings(settings) {}
 
-    // None, with the reason in `error`, when nothing is walkable or a step fails.
+    // None, with the reason in `error`, when nothing is walkable, a step fails, or the
+    // geometry lies beyond ContentLimits (coordinates, grid cells).
     std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, std::string& error) const;
+
+    // Cells (width times depth) of the voxel grid over the box at `cellSize`, as Recast
+    // sizes it; a double, so that a box far beyond the limits cannot overflow.
+    static double GridCells(const glm::vec3& boundsMin, const glm::vec3& boundsMax, float cellSize);
 
 private:
     NavMeshSettings _settings;

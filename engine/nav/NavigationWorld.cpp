@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/ContentError.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/GroundGrid.h"
 #include "engine/nav/LevelGeometry.h"
@@ -40,9 +41,12 @@ NavigationWorld::~NavigationWorld() {
 }
 
 void NavigationWorld::Rebake() {
-    // Scene loads finish inside the frame, where nothing may bring the game down.
+    // Scene loads finish inside the frame, where nothing may bring the game down; but a
+    // level refused as content stops the run with its message, as any content error does.
     try {
         BakeLoadedScenes();
+    } catch (const ContentError&) {
+        throw;
     } catch (const std::exception& failure) {
         _runtime.GetLog().Error(fmt::format("Navigation mesh not baked: {}", failure.what()));
         ClearMesh();
@@ -50,7 +54,7 @@ void NavigationWorld::Rebake() {
 }
 
 bool NavigationWorld::BakeLoadedScenes() {
-    const NavGeometry geometry = LevelGeometry::Gather(_runtime.Scenes().LoadedScenes());
+    const NavGeometry geometry = LevelGeometry::Gather(_runtime.Scenes().LoadedScenes(), _settings);
     if (geometry.Empty()) {
         // A menu or an empty boot scene: nothing to walk on, and nothing wrong.
         ClearMesh();

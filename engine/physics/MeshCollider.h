@@ -20,6 +20,8 @@ public:
     std::vector<std::uint32_t> triangles;
 
     void SetTriangles(std::vector<glm::vec3> newVertices, std::vector<std::uint32_t> indices);
+    // What is wrong with the triangle list, if anything: such a collider has no surface.
+    std::optional<std::string> Problem() const;
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
@@ -27,10 +29,6 @@ protected:
     void AppendFrameTriangles(const Frame& frame, std::vector<glm::vec3>& out,
                               std::vector<std::uint32_t>& indices) const override;
     bool CanBePartOfBody() const override { return false; }
-
-private:
-    // What is wrong with the triangle list, if anything.
-    std::optional<std::string> Problem() const;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsComponents.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -94,7 +95,22 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
         .Field("center", &Collider::center)
         .Field("layer", &Collider::layer)
         .Field("vertices", &MeshCollider::vertices)
-        .Field("triangles", &MeshCollider::triangles);
+        .Field("triangles", &MeshCollider::triangles)
+        .Rule([](const MeshCollider& mesh) -> std::optional<ComponentType::Breach> {
+            if (std::optional<std::string> problem = mesh.Problem()) {
+                return ComponentType::Breach{"triangles", "the mesh has no surface: " + *problem};
+            }
+            return std::nullopt;
+        })
+        .Rule([](const MeshCollider& mesh) -> std::optional<ComponentType::Breach> {
+            if (mesh.IsTrigger() || mesh.IsStatic()) {
+                return std::nullopt;
+            }
+            return ComponentType::Breach{
+                "",
+                "a MeshCollider cannot move with a Rigidbody (on its object or a parent): "
+                "the body would leave it out"};
+        });
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/ui/UiComponents.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "engine/content/ComponentRegistry.h"
@@ -99,7 +101,16 @@ void RegisterButton(ComponentRegistry& registry) {
         });
     registry.Register<Button>("Button")
         .Field("interactable", &Button::interactable)
-        .Inherits(binding.Type());
+        .Inherits(binding.Type())
+        .Rule([](const Button& button) -> std::optional<ComponentType::Breach> {
+            // The target may be set after the method, so only the finished button can tell.
+            if (button.Method().empty() || button.Target()) {
+                return std::nullopt;
+            }
+            return ComponentType::Breach{
+                "target", fmt::format("must be set: method '{}' has no object to call it on",
+                                      button.Method())};
+        });
 }
 
 template <class G>

@@ -76,9 +76,30 @@ void CheckLooseProps(const LevelCheckRoster& roster, const LevelCheckReach& reac
 }  // namespace
 
 void LevelCheck::Run(engine::ContentLibrary& content) {
-    for (const Level& level : ReachableLevels(content)) {
+    const std::vector<Level> levels = ReachableLevels(content);
+    for (const Level& level : levels) {
         CheckLevel(content, level);
     }
+    // Any other scene can still be opened on its own (--scene): its navigation bake must
+    // not be refused either.
+    for (const std::string& sceneName : content.SceneNames()) {
+        const bool checked = std::any_of(levels.begin(), levels.end(), [&](const Level& level) {
+            return level.sceneName == sceneName;
+        });
+        if (!checked && sceneName != BootSceneName) {
+            CheckBake(content, sceneName);
+        }
+    }
+}
+
+void LevelCheck::CheckBake(engine::ContentLibrary& content, const std::string& sceneName) {
+    engine::SceneManager& scenes = content.GetRuntime().Scenes();
+    const LoadedForCheck loaded(scenes);
+    if (scenes.IsKnownScene(BootSceneName)) {
+        scenes.LoadPermanentScene(BootSceneName);
+    }
+    // The bake runs as the scene arrives, and refuses geometry beyond the limits.
+    scenes.SetActiveScene(scenes.LoadSceneImmediately(sceneName));
 }
 
 void LevelCheck::CheckLevel(engine::ContentLibrary& content, const Level& toCheck) {

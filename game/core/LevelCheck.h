@@ -15,7 +15,9 @@ namespace game {
 // (members of enemy groups, the boss, the minions) must stand on the mesh, the player must
 // be able to run from the start at the origin to each of them (LevelCheckReach), and
 // enough loose props must lie within his reach (LevelCheckRoster::PropsNeeded). A level of
-// the progression without a counted enemy could never be completed.
+// the progression without a counted enemy could never be completed. Every other scene is
+// loaded once too, so that its navigation bake sees it (LevelGeometry refuses geometry
+// beyond the content limits).
 class LevelCheck {
 public:
     struct Level {
@@ -25,13 +27,15 @@ public:
         bool mustBeCompletable = true;
     };
 
-    // Throws a ContentError naming the level's file and the first object at fault. Does
-    // nothing when the content has no boot scene or no game manager. Leaves no scene
-    // loaded behind; meant for a runtime that has not started to play.
+    // Throws a ContentError naming the level's file and the first object at fault. Checks
+    // no progression when the content has no boot scene or no game manager. Leaves no
+    // scene loaded behind; meant for a runtime that has not started to play.
     static void Run(engine::ContentLibrary& content);
 
     // One scene, loaded over the boot scene when the content has one.
     static void CheckLevel(engine::ContentLibrary& content, const Level& level);
+    // Only what loading the scene over the boot scene checks, its navigation bake included.
+    static void CheckBake(engine::ContentLibrary& content, const std::string& sceneName);
 
     // The scenes the boot scene's game manager can ask for, in order, without repeats;
     // only those that exist (a missing one is the progression check's to report).

@@ -50,7 +50,7 @@ LevelCheckReach::LevelCheckReach(const engine::NavigationWorld& navigation,
     : _agents(navigation.Settings()),
       _player(PlayerSettings(navigation.Settings())),
       _agentsMesh(navigation.Mesh()) {
-    const engine::NavGeometry geometry = engine::LevelGeometry::Gather(loadedScenes);
+    const engine::NavGeometry geometry = engine::LevelGeometry::Gather(loadedScenes, _player);
     if (geometry.Empty()) {
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/ContentLimits.h"
 #include "engine/content/MaterialAsset.h"
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Runtime.h"
@@ -266,6 +267,15 @@ TEST_F(ContentLibraryTest, ErrorsNameTheFileTheObjectAndTheField) {
         {"child object path",
          R"({"objects": [{"name": "Box", "children": [{"name": "Lid", "scale": [1, 2]}]}]})",
          {"'Box/Lid'", "'scale'"}},
+        {"position far from the origin",
+         R"({"objects": [{"name": "Floor", "position": [1e10, 1e10, -1e10]}]})",
+         {"'Floor'", "'position'", "x = 10000000000", "limit of ±10000 m"}},
+        {"position beyond a float",
+         R"({"objects": [{"name": "Floor", "position": [0, 0, -1e39]}]})",
+         {"'Floor'", "'position'", "z = -inf"}},
+        {"huge scale",
+         R"({"objects": [{"name": "Floor", "scale": [1e4, 1, 1e4]}]})",
+         {"'Floor'", "'scale'", "x = 10000", "limit of ±1000"}},
     };
     for (const Case& c : cases) {
         engine::Runtime runtime;
@@ -283,6 +293,76 @@ TEST_F(ContentLibraryTest, ErrorsNameTheFileTheObjectAndTheField) {
         for (const std::string& mention : c.mentions) {
             EXPECT_NE(message.find(mention), std::string::npos) << c.what << ": " << message;
         }
+    }
+}
+
+TEST_F(ContentLibraryTest, TransformsInsideTheLimitsAreTaken) {
+    // As far and as large as the shipped levels go, and then some.
+    _content.AddScene("Wide", json::parse(R"({"objects": [
+        {"name": "Backdrop", "position": [12.5, -3, 150], "scale": [285, 1, 396]},
+        {"name": "Edge", "position": [-10000, 10000, 9999.5], "scale": [-1000, 0, 1000]}]})"));
+    EXPECT_NO_THROW(_content.ValidateAll());
+}
+
+// A wheel turns on its axle and throws what it spawns: rules no one field can check.
+class Wheel : public engine::Component {
+public:
+    engine::TemplateRef spawn;
+};
+
+TEST_F(ContentLibraryTest, TheValidatorRefusesWhatBreaksARuleThatARunOnlyLogs) {
+    _registry.Register<Wheel>("Wheel")
+        .Field("spawn", &Wheel::spawn)
+        .Requires<Follower>("Follower", "it turns what follows it")
+        .Needs("spawn", &Wheel::spawn, "what it throws");
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"a component the object lacks",
+         R"({"objects": [{"name": "Cart", "children": [{"name": "Wheel",
+             "components": [{"type": "Wheel", "spawn": {"template": "Thing"}}]}]}]})",
+         {"scenes/Rules.json: object 'Cart/Wheel': field 'components': Wheel needs a Follower "
+          "on the same object: it turns what follows it"}},
+        {"a reference left unset",
+         R"({"objects": [{"name": "Wheel", "components": [{"type": "Follower"}, {"type": "Wheel"}]}]})",
+         {"scenes/Rules.json: object 'Wheel': field 'Wheel.spawn': must be set: what it throws"}},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime runtime;
+        runtime.GetLog().SetEchoToStandardError(false);
+        engine::ContentLibrary content(runtime, _registry);
+        content.AddTemplate("Thing", json::parse(R"({"name": "Thing"})"));
+        content.AddScene("Rules", json::parse(c.scene));
+        std::string message;
+        try {
+            content.ValidateAll();
+        } catch (const ContentError& error) {
+            message = error.what();
+        }
+        for (const std::string& mention : c.mentions) {
+            EXPECT_NE(message.find(mention), std::string::npos) << c.what << ": " << message;
+        }
+        // A run takes the scene as it is: the component copes without, and says so.
+        EXPECT_NO_THROW(runtime.Scenes().LoadSceneImmediately("Rules")) << c.what;
+    }
+}
+
+TEST_F(ContentLibraryTest, ARuleATemplateBreaksIsNamedInTheTemplate) {
+    _registry.Register<Wheel>("Wheel").Needs("spawn", &Wheel::spawn, "what it throws");
+    _content.AddTemplate("Cart", json::parse(R"({"name": "Cart", "children": [
+        {"name": "Wheel", "components": [{"type": "Wheel"}]}]})"));
+    _content.AddScene("Level", json::parse(R"({"objects": [
+        {"template": "Cart", "name": "Second Cart"}]})"));
+    try {
+        _content.ValidateAll();
+        ADD_FAILURE() << "a wheel with nothing to throw passed";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "templates/Cart.json: object 'Cart/Wheel': field 'Wheel.spawn': must be set: "
+                  "what it throws");
     }
 }
 
@@ -336,6 +416,61 @@ TEST(ContentFiles, FilesOnDiskAreFoundAndBadJsonIsNamed) {
         EXPECT_NE(message.find("line 2"), std::string::npos) << message;
     }
     std::filesystem::remove_all(root);
+}
+
+TEST(ContentFiles, AFileLargerThanTheLimitIsRefusedNamingTheFileAndTheLimit) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tossfall-large-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "scenes");
+    const std::string scene = R"({"objects": [{"name": "Only"}]})";
+    // Sound JSON, padded with spaces: only the size is wrong.
+    const auto write = [&](const std::string& name, std::uintmax_t bytes) {
+        std::ofstream(root / "scenes" / (name + ".json"))
+            << scene << std::string(bytes - scene.size(), ' ');
+    };
+    write("AtTheLimit", engine::ContentLimits::MaxFileBytes);
+    write("OverTheLimit", engine::ContentLimits::MaxFileBytes + 1);
+
+    engine::Runtime runtime;
+    runtime.GetLog().SetEchoToStandardError(false);
+    engine::ComponentRegistry registry;
+    engine::ContentLibrary content(runtime, registry);
+    content.Scan(root);
+    EXPECT_EQ(runtime.Scenes().LoadSceneImmediately("AtTheLimit").ObjectCount(), 1u);
+    try {
+        runtime.Scenes().LoadSceneImmediately("OverTheLimit");
+        ADD_FAILURE() << "a file over the limit loaded";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  (root / "scenes" / "OverTheLimit.json").string() +
+                      ": larger than the limit of 1048576 bytes for a content file");
+    }
+    std::filesystem::remove_all(root);
+}
+
+TEST(ContentFiles, ARootThatIsNoFolderIsNamed) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tossfall-file-" + std::to_string(::getpid()));
+    std::ofstream(file) << "{}";
+    engine::Runtime runtime;
+    engine::ComponentRegistry registry;
+    engine::ContentLibrary content(runtime, registry);
+    const struct {
+        std::filesystem::path root;
+        std::string message;
+    } cases[] = {
+        {file, file.string() + ": is a file, not a content folder"},
+        {file / "below", (file / "below").string() + ": the content folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        try {
+            content.Scan(c.root);
+            ADD_FAILURE() << c.root << " was scanned";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(ContentFiles, TextThatCannotBeUsedIsRefusedInOneLineNamingTheFile) {

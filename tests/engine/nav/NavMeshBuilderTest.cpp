@@ -201,6 +201,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](NavGeometry& g, NavMeshSettings& s) {
                                      AddFloor(g, 5.0f, 5.0f);
                                      s.cellSize = 0.0f;
+                                 }},
+                      // Recast crashed on this one (its grid size overflows an int)...
+                      Unbakeable{"FarFromTheOrigin",
+                                 [](NavGeometry& g, NavMeshSettings&) {
+                                     g.AddBox({1e10f, 1e10f, -1e10f}, {10.0f, 0.5f, 10.0f});
+                                 }},
+                      // ...and asked for tens of GB on this one.
+                      Unbakeable{"FloorsTooFarApartForTheGrid",
+                                 [](NavGeometry& g, NavMeshSettings&) {
+                                     AddFloor(g, 5.0f, 5.0f);
+                                     g.AddBox({9000.0f, -0.5f, 9000.0f}, {5.0f, 0.5f, 5.0f});
                                  }}),
     [](const ::testing::TestParamInfo<Unbakeable>& info) { return info.param.what; });
 
