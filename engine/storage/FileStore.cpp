@@ -208,6 +208,17 @@ bool FileStore::Exists(std::string_view fileName) const {
 }
 
 std::optional<std::string> FileStore::ReadText(std::string_view fileName) const {
+    std::string problem;
+    std::optional<std::string> text = ReadText(fileName, problem);
+    if (!problem.empty()) {
+        _log.Error(fmt::format("Cannot read {}: {}", PathOf(fileName).string(), problem));
+    }
+    return text;
+}
+
+std::optional<std::string> FileStore::ReadText(std::string_view fileName,
+                                               std::string& problem) const {
+    problem.clear();
     if (!CheckFileName(fileName, "read")) {
         return std::nullopt;
     }
@@ -217,18 +228,18 @@ std::optional<std::string> FileStore::ReadText(std::string_view fileName) const 
     if (!fd.IsOpen()) {
         const int error = errno;
         if (error != ENOENT) {
-            _log.Error(fmt::format("Cannot read {}: {}", path.string(), ErrorText(error)));
+            problem = ErrorText(error);
         }
         return std::nullopt;
     }
     struct stat status {};
     if (::fstat(fd.Get(), &status) != 0) {
-        _log.Error(fmt::format("Cannot read {}: {}", path.string(), ErrorText(errno)));
+        problem = ErrorText(errno);
         return std::nullopt;
     }
     if (!S_ISREG(status.st_mode)) {
         // A pipe or a device may never end; what the game stores is only ever a file.
-        _log.Error(fmt::format("Cannot read {}: it is not a regular file", path.string()));
+        problem = "not a regular file";
         return std::nullopt;
     }
     std::string text;
@@ -243,7 +254,7 @@ std::optional<std::string> FileStore::ReadText(std::string_view fileName) const 
             if (error == EINTR) {
                 continue;
             }
-            _log.Error(fmt::format("Cannot read {}: {}", path.string(), ErrorText(error)));
+            problem = ErrorText(error);
             return std::nullopt;
         }
         text.append(buffer, static_cast<size_t>(count));

@@ -39,6 +39,9 @@ public:
     // nullopt when the file is absent (silently) or cannot be read (logged). Anything but a
     // regular file (a pipe, a device, a directory) cannot be read: it is never waited on.
     std::optional<std::string> ReadText(std::string_view fileName) const;
+    // The same without the log line, for a caller that reports the file in a line of its
+    // own: why a file that is there could not be read goes to `problem` (empty otherwise).
+    std::optional<std::string> ReadText(std::string_view fileName, std::string& problem) const;
 
     // Replaces the file atomically: a crash at any moment leaves the old or the new text,
     // never a mix. On failure the old file stays as it was and no temporary is left behind.

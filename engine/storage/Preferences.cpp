@@ -26,9 +26,13 @@ void Preferences::Load() {
     if (!_store.Exists(FileName)) {
         return;
     }
-    std::optional<std::string> text = _store.ReadText(FileName);
+    std::string readProblem;
+    std::optional<std::string> text = _store.ReadText(FileName, readProblem);
     if (!text) {
-        StartOverFrom("cannot be read");
+        // No problem: it went between the two looks, which is no file at all.
+        if (!readProblem.empty()) {
+            StartOverFrom(fmt::format("cannot be read ({})", readProblem));
+        }
         return;
     }
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);

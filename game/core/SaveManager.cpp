@@ -28,7 +28,8 @@ void SaveManager::LoadGame() {
     if (!runtime.HasStorage()) {
         runtime.GetLog().Error("SaveManager: no data directory is open; progress is not kept");
     } else if (runtime.Files().Exists(FileName)) {
-        if (std::optional<std::string> text = runtime.Files().ReadText(FileName)) {
+        std::string readProblem;
+        if (std::optional<std::string> text = runtime.Files().ReadText(FileName, readProblem)) {
             std::string problem;
             if (std::optional<Save> loaded = Save::FromJson(*text, problem)) {
                 _localSaveInstance = std::move(*loaded);
@@ -36,8 +37,8 @@ void SaveManager::LoadGame() {
             } else {
                 StartOverFromUnusableFile(problem);
             }
-        } else {
-            StartOverFromUnusableFile("cannot be read");
+        } else if (!readProblem.empty()) {
+            StartOverFromUnusableFile(fmt::format("cannot be read ({})", readProblem));
         }
     }
     if (GameManager* gameManager = GameManager::Instance()) {

@@ -191,6 +191,8 @@ TEST(GameFlowCli, WhatCannotBeUsedAsADataFileIsKeptAsideAndTheMenuOpens) {
         } else {
             EXPECT_TRUE(std::filesystem::is_fifo(aside));
         }
+        // One line says what was wrong and where the thing went.
+        EXPECT_EQ(LogLinesWith(run, path.string()), 1);
         EXPECT_EQ(LogLinesWith(run, aside.string()), 1);
     }
 }

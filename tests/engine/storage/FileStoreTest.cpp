@@ -55,6 +55,9 @@ TEST_F(FileStoreTest, WrittenTextReadsBackExactly) {
 TEST_F(FileStoreTest, AbsentFileIsNotAnError) {
     EXPECT_FALSE(store.Exists("missing.txt"));
     EXPECT_EQ(store.ReadText("missing.txt"), std::nullopt);
+    std::string problem = "left from before";
+    EXPECT_EQ(store.ReadText("missing.txt", problem), std::nullopt);
+    EXPECT_EQ(problem, "");
     EXPECT_THAT(logLines, IsEmpty());
 }
 
@@ -232,6 +235,11 @@ TEST_F(FileStoreTest, WhatIsNotARegularFileCannotBeReadAndCanBeKeptAside) {
         EXPECT_EQ(store.ReadLines(name), std::nullopt);
         ASSERT_EQ(logLines.size(), 2u);
         EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / name).string()));
+        // Without the log line, for a caller that reports it in its own.
+        std::string problem;
+        EXPECT_EQ(store.ReadText(name, problem), std::nullopt);
+        EXPECT_EQ(problem, "not a regular file");
+        EXPECT_EQ(logLines.size(), 2u);
         EXPECT_TRUE(store.KeepAside(name));
         EXPECT_FALSE(store.Exists(name));
     }
