@@ -84,19 +84,26 @@ void Preferences::TakeUsableValues(nlohmann::json parsed) {
     const std::string path = _store.PathOf(FileName).string();
     const char* problem =
         unusableCount == 1 ? "is not a 32-bit whole number" : "are not 32-bit whole numbers";
-    if (const std::optional<std::filesystem::path> copy = _store.KeepCopyAside(FileName)) {
-        _store.GetLog().Warning(fmt::format(
-            "Preferences file {}: {} {}: a copy is kept as {}, and the other values are used", path,
-            unusable, problem, copy->string()));
-    } else {
-        _store.GetLog().Warning(fmt::format(
-            "Preferences file {}: {} {}: the other values are used, and the file is moved aside "
-            "before it is rewritten with them",
-            path, unusable, problem));
-        _badFileInTheWay = true;
+    // A copy leaves the file in place until the rewrite replaces it; where no copy can be
+    // made, the file itself goes aside.
+    std::optional<std::filesystem::path> kept = _store.KeepCopyAside(FileName);
+    if (!kept) {
+        kept = _store.KeepAside(FileName);
     }
-    // At once: until then the file on disk still holds what the game could not use.
     _changed = true;
+    if (!kept) {
+        _store.GetLog().Warning(
+            fmt::format("Preferences file {}: {} {}: the other values are used, and the file is "
+                        "moved aside before the next flush",
+                        path, unusable, problem));
+        _badFileInTheWay = true;
+        return;
+    }
+    _store.GetLog().Warning(
+        fmt::format("Preferences file {}: {} {}: kept as {}, and the other values are used", path,
+                    unusable, problem, kept->string()));
+    // At once, so that a run that ends before its first flush does not find the same value
+    // again and keep one more copy of it.
     Flush();
 }
 

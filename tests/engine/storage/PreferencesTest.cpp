@@ -186,6 +186,24 @@ TEST_F(PreferencesTest, AWrongTypeBesideGoodValuesIsKeptAsideEveryTimeUnderANewN
     EXPECT_THAT(logLines[0], HasSubstr("'Coin' is not a 32-bit whole number"));
 }
 
+TEST_F(PreferencesTest, AWrongTypeThatCannotBeKeptAsideLeavesTheFileUntilTheNextFlush) {
+    const std::string original = R"({"Coin":"1200","MY_REWARD_KEY":7})";
+    directory.Write("prefs.json", original);
+    testsupport::TakeEveryAsideName(directory, "prefs.json");
+
+    Preferences prefs(store);
+    EXPECT_EQ(prefs.GetInt("MY_REWARD_KEY", 0), 7);
+    EXPECT_EQ(directory.Read("prefs.json"), original);
+    EXPECT_THAT(writes, IsEmpty());
+    ASSERT_EQ(logLines.size(), 2u);  // the move that failed, and what happens now
+    EXPECT_THAT(logLines[1], HasSubstr("moved aside before the next flush"));
+
+    std::filesystem::remove(directory.Path() / "prefs.json.corrupt");
+    prefs.Flush();
+    EXPECT_EQ(directory.Read("prefs.json.corrupt"), original);
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"MY_REWARD_KEY", 7}}));
+}
+
 TEST_F(PreferencesTest, SettingANonIntegerKeyReplacesIt) {
     directory.Write("prefs.json", R"({"volume": "loud", "whole": 3.0})");
     Preferences prefs(store);
