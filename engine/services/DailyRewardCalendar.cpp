@@ -157,10 +157,10 @@ void DailyRewardCalendar::Load() {
     }
     // Never overwrite what cannot be read: keep it for a look by hand.
     const std::string path = files.PathOf(FileName).string();
-    if (files.KeepAside(FileName)) {
-        _runtime->GetLog().Warning(fmt::format(
-            "Daily rewards: {} cannot be read: moved aside to {}.corrupt, starting at day 1", path,
-            path));
+    if (const std::optional<std::filesystem::path> aside = files.KeepAside(FileName)) {
+        _runtime->GetLog().Warning(
+            fmt::format("Daily rewards: {} cannot be read: moved aside to {}, starting at day 1",
+                        path, aside->string()));
     } else {
         _runtime->GetLog().Error(fmt::format(
             "Daily rewards: {} cannot be read or moved aside; claims are not kept", path));

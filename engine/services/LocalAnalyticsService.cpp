@@ -27,10 +27,10 @@ void LocalAnalyticsService::OnInitialize() {
     }
     // Never overwrite what cannot be read: it may still be recovered by hand.
     const std::string path = files.PathOf(FileName).string();
-    if (files.KeepAside(FileName)) {
-        runtime.GetLog().Warning(fmt::format(
-            "Analytics file {} cannot be read: moved aside to {}.corrupt, starting a new one", path,
-            path));
+    if (const std::optional<std::filesystem::path> aside = files.KeepAside(FileName)) {
+        runtime.GetLog().Warning(
+            fmt::format("Analytics file {} cannot be read: moved aside to {}, starting a new one",
+                        path, aside->string()));
     } else {
         runtime.GetLog().Error(fmt::format(
             "Analytics file {} cannot be read or moved aside: events go to the trace only", path));

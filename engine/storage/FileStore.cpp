@@ -208,16 +208,38 @@ bool FileStore::Exists(std::string_view fileName) const {
 }
 
 std::optional<std::string> FileStore::ReadText(std::string_view fileName) const {
+    std::string problem;
+    std::optional<std::string> text = ReadText(fileName, problem);
+    if (!problem.empty()) {
+        _log.Error(fmt::format("Cannot read {}: {}", PathOf(fileName).string(), problem));
+    }
+    return text;
+}
+
+std::optional<std::string> FileStore::ReadText(std::string_view fileName,
+                                               std::string& problem) const {
+    problem.clear();
     if (!CheckFileName(fileName, "read")) {
         return std::nullopt;
     }
     const std::filesystem::path path = PathOf(fileName);
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK a pipe of that name would hold the open until someone writes to it.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.IsOpen()) {
         const int error = errno;
         if (error != ENOENT) {
-            _log.Error(fmt::format("Cannot read {}: {}", path.string(), ErrorText(error)));
+            problem = ErrorText(error);
         }
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) != 0) {
+        problem = ErrorText(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        // A pipe or a device may never end; what the game stores is only ever a file.
+        problem = "not a regular file";
         return std::nullopt;
     }
     std::string text;
@@ -232,7 +254,7 @@ std::optional<std::string> FileStore::ReadText(std::string_view fileName) const 
             if (error == EINTR) {
                 continue;
             }
-            _log.Error(fmt::format("Cannot read {}: {}", path.string(), ErrorText(error)));
+            problem = ErrorText(error);
             return std::nullopt;
         }
         text.append(buffer, static_cast<size_t>(count));
@@ -345,12 +367,42 @@ std::optional<std::vector<std::string>> FileStore::ReadLines(std::string_view fi
     return lines;
 }
 
-bool FileStore::KeepAside(std::string_view fileName) {
+std::string FileStore::AsideName(std::string_view fileName, int number) {
+    // The first copy keeps the plain suffix that people and tools already look for.
+    if (number <= 1) {
+        return fmt::format("{}{}", fileName, CorruptSuffix);
+    }
+    return fmt::format("{}{}.{}", fileName, CorruptSuffix, number);
+}
+
+std::filesystem::path FileStore::FreeAsidePath(std::string_view fileName) const {
+    for (int number = 1; number <= MostCopiesKeptAside; ++number) {
+        std::filesystem::path candidate = _directory / AsideName(fileName, number);
+        struct stat status {};
+        if (::lstat(candidate.c_str(), &status) != 0 && errno == ENOENT) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+std::optional<std::filesystem::path> FileStore::KeepAside(std::string_view fileName) {
     if (!CheckFileName(fileName, "keep aside")) {
-        return false;
+        return std::nullopt;
     }
     const std::filesystem::path path = PathOf(fileName);
-    const std::filesystem::path aside = PathOf(std::string(fileName) + std::string(CorruptSuffix));
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    const std::filesystem::path aside = FreeAsidePath(fileName);
+    if (aside.empty()) {
+        _failures.Failed(
+            fileName, EEXIST,
+            fmt::format("Cannot move {} aside: every name from {} to {} is taken", path.string(),
+                        AsideName(fileName, 1), AsideName(fileName, MostCopiesKeptAside)));
+        return std::nullopt;
+    }
     if (::rename(path.c_str(), aside.c_str()) != 0) {
         const int error = errno;
         if (error != ENOENT) {
@@ -358,11 +410,23 @@ bool FileStore::KeepAside(std::string_view fileName) {
                 fileName, error,
                 fmt::format("Cannot move {} aside to {}", path.string(), aside.string()));
         }
-        return false;
+        return std::nullopt;
     }
     SyncDirectory(_directory);
     _failures.Succeeded(fileName);
-    return true;
+    return aside;
+}
+
+std::optional<std::filesystem::path> FileStore::KeepCopyAside(std::string_view fileName) {
+    if (!CheckFileName(fileName, "keep a copy of")) {
+        return std::nullopt;
+    }
+    const std::filesystem::path aside = FreeAsidePath(fileName);
+    if (aside.empty() || ::link(PathOf(fileName).c_str(), aside.c_str()) != 0) {
+        return std::nullopt;
+    }
+    SyncDirectory(_directory);
+    return aside;
 }
 
 }  // namespace engine

@@ -36,8 +36,12 @@ public:
     std::filesystem::path PathOf(std::string_view fileName) const;
     bool Exists(std::string_view fileName) const;
 
-    // nullopt when the file is absent (silently) or cannot be read (logged).
+    // nullopt when the file is absent (silently) or cannot be read (logged). Anything but a
+    // regular file (a pipe, a device, a directory) cannot be read: it is never waited on.
     std::optional<std::string> ReadText(std::string_view fileName) const;
+    // The same without the log line, for a caller that reports the file in a line of its
+    // own: why a file that is there could not be read goes to `problem` (empty otherwise).
+    std::optional<std::string> ReadText(std::string_view fileName, std::string& problem) const;
 
     // Replaces the file atomically: a crash at any moment leaves the old or the new text,
     // never a mix. On failure the old file stays as it was and no temporary is left behind.
@@ -55,10 +59,24 @@ public:
     // left out. nullopt as ReadText.
     std::optional<std::vector<std::string>> ReadLines(std::string_view fileName) const;
 
-    // Renames a file that cannot be used to `fileName.corrupt` (replacing an older one), so
-    // the next write does not destroy what may still be recovered by hand. False when the
-    // file is absent or cannot be renamed (logged as a failed write).
-    bool KeepAside(std::string_view fileName);
+    // Renames a file that cannot be used to the first free name of `fileName.corrupt`,
+    // `fileName.corrupt.2`, `fileName.corrupt.3`, ..., so that neither the next write nor a
+    // later bad file destroys what may still be recovered by hand. Returns the path it was
+    // moved to; nullopt when the file is absent or cannot be renamed (logged as a failed
+    // write), or when every name up to MostCopiesKeptAside is taken.
+    std::optional<std::filesystem::path> KeepAside(std::string_view fileName);
+
+    // Puts the file, as it is now, under the same kind of name as KeepAside, and leaves it
+    // in place: for a file that is partly usable and will be rewritten from what was. The
+    // copy is a hard link, so it is whole at once; nullopt (not logged) where that cannot
+    // be done, and the caller moves the file aside instead.
+    std::optional<std::filesystem::path> KeepCopyAside(std::string_view fileName);
+
+    // Past this many kept copies of one file something else is wrong, and the copies would
+    // only fill the disk.
+    static constexpr int MostCopiesKeptAside = 1000;
+    // The name of the `number`th copy kept aside (from 1).
+    static std::string AsideName(std::string_view fileName, int number);
 
     // Called after every successful WriteText or AppendLines, in the order added.
     void AddWriteListener(WriteListener listener) {
@@ -80,6 +98,8 @@ private:
     // open(2) for writing in the directory, making the directory first when it is gone.
     int OpenForWriting(const std::filesystem::path& path, int flags);
     bool Fail(std::string_view fileName, int error);
+    // The first name of AsideName's sequence that nothing stands on; empty when none is left.
+    std::filesystem::path FreeAsidePath(std::string_view fileName) const;
     void Succeed(std::string_view fileName);
 
     std::filesystem::path _directory;

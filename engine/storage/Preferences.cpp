@@ -1,6 +1,7 @@
 #include "engine/storage/Preferences.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -25,30 +26,34 @@ void Preferences::Load() {
     if (!_store.Exists(FileName)) {
         return;
     }
-
-    std::string_view problem;
-    if (std::optional<std::string> text = _store.ReadText(FileName)) {
-        nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-        if (parsed.is_discarded()) {
-            problem = "is not valid JSON";
-        } else if (!parsed.is_object()) {
-            problem = "is not a JSON object";
-        } else if (JsonNestingDepth(*text) > MaxJsonNesting) {
-            // Values we do not know are written back, and the writer recurses.
-            problem = "nests too deep";
-        } else {
-            _values = std::move(parsed);
-            return;
+    std::string readProblem;
+    std::optional<std::string> text = _store.ReadText(FileName, readProblem);
+    if (!text) {
+        // No problem: it went between the two looks, which is no file at all.
+        if (!readProblem.empty()) {
+            StartOverFrom(fmt::format("cannot be read ({})", readProblem));
         }
-    } else {
-        problem = "cannot be read";
+        return;
     }
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) {
+        StartOverFrom("is not valid JSON");
+    } else if (!parsed.is_object()) {
+        StartOverFrom("is not a JSON object");
+    } else if (JsonNestingDepth(*text) > MaxJsonNesting) {
+        // Far beyond anything of ours, and the parser and writer recurse through it.
+        StartOverFrom("nests too deep");
+    } else {
+        TakeUsableValues(std::move(parsed));
+    }
+}
 
+void Preferences::StartOverFrom(std::string_view problem) {
     const std::string path = _store.PathOf(FileName).string();
-    if (_store.KeepAside(FileName)) {
+    if (const std::optional<std::filesystem::path> aside = _store.KeepAside(FileName)) {
         _store.GetLog().Warning(
-            fmt::format("Preferences file {} {}: moved aside to {}.corrupt, using defaults", path,
-                        problem, path));
+            fmt::format("Preferences file {} {}: moved aside to {}, using defaults", path, problem,
+                        aside->string()));
     } else {
         _store.GetLog().Warning(fmt::format(
             "Preferences file {} {}: using defaults, and moving it aside before the next flush",
@@ -57,6 +62,49 @@ void Preferences::Load() {
     }
     // Replace the bad file at the next flush even if nothing is set meanwhile.
     _changed = true;
+}
+
+void Preferences::TakeUsableValues(nlohmann::json parsed) {
+    // A value read as the default and then saved over would be lost without a word.
+    std::string unusable;
+    int unusableCount = 0;
+    for (auto it = parsed.begin(); it != parsed.end();) {
+        if (JsonInt32(*it)) {
+            ++it;
+            continue;
+        }
+        unusable += fmt::format("{}'{}'", unusableCount == 0 ? "" : ", ", it.key());
+        ++unusableCount;
+        it = parsed.erase(it);
+    }
+    _values = std::move(parsed);
+    if (unusableCount == 0) {
+        return;
+    }
+    const std::string path = _store.PathOf(FileName).string();
+    const char* problem =
+        unusableCount == 1 ? "is not a 32-bit whole number" : "are not 32-bit whole numbers";
+    // A copy leaves the file in place until the rewrite replaces it; where no copy can be
+    // made, the file itself goes aside.
+    std::optional<std::filesystem::path> kept = _store.KeepCopyAside(FileName);
+    if (!kept) {
+        kept = _store.KeepAside(FileName);
+    }
+    _changed = true;
+    if (!kept) {
+        _store.GetLog().Warning(
+            fmt::format("Preferences file {}: {} {}: the other values are used, and the file is "
+                        "moved aside before the next flush",
+                        path, unusable, problem));
+        _badFileInTheWay = true;
+        return;
+    }
+    _store.GetLog().Warning(
+        fmt::format("Preferences file {}: {} {}: kept as {}, and the other values are used", path,
+                    unusable, problem, kept->string()));
+    // At once, so that a run that ends before its first flush does not find the same value
+    // again and keep one more copy of it.
+    Flush();
 }
 
 const nlohmann::json* Preferences::Find(std::string_view key) const {

@@ -8,9 +8,9 @@ namespace engine {
 
 class FileStore;
 
-// Integer settings kept in prefs.json, one JSON object. Changes stay in memory until
-// Flush. Keys the game does not know, or whose values are not integers, are written back
-// untouched, so an older build never destroys what a newer one saved.
+// Integer settings kept in prefs.json, one JSON object of 32-bit integers. Changes stay in
+// memory until Flush. Keys the game does not know are written back untouched, so an older
+// build never destroys what a newer one saved.
 class Preferences {
 public:
     static constexpr std::string_view FileName = "prefs.json";
@@ -22,13 +22,15 @@ public:
     Preferences& operator=(const Preferences&) = delete;
 
     // Replaces what is in memory, unflushed changes included, with the file. A file that
-    // cannot be read or parsed is kept aside as prefs.json.corrupt and the defaults apply;
-    // the next Flush then writes a fresh file. When it cannot be moved aside at once (a
-    // read-only directory), Flush moves it first.
+    // cannot be read or parsed is kept aside (FileStore::KeepAside) and the defaults apply;
+    // the next Flush then writes a fresh file. A value that is not a 32-bit integer is one
+    // the game cannot use either: a copy of the file is kept aside, the values that read
+    // well stay, and the file is rewritten with them at once. Either way one line is
+    // logged. When the file cannot be kept aside at once (a read-only directory), Flush
+    // moves it first.
     void Load();
 
-    // The stored value, or `defaultValue` when the key is missing or does not hold a
-    // 32-bit integer.
+    // The stored value, or `defaultValue` when the key is missing.
     int GetInt(std::string_view key, int defaultValue) const;
     void SetInt(std::string_view key, int value);
     // True when GetInt would return the stored value.
@@ -42,6 +44,11 @@ public:
 
 private:
     const nlohmann::json* Find(std::string_view key) const;
+    // The defaults in place of a file that cannot be used at all.
+    void StartOverFrom(std::string_view problem);
+    // Keeps the values of `parsed` that the game can use; a copy of the file goes aside
+    // when some cannot be.
+    void TakeUsableValues(nlohmann::json parsed);
 
     FileStore& _store;
     nlohmann::json _values = nlohmann::json::object();

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,17 @@ void PreferencesInput::Feed(std::string_view bytes) {
         Require(std::filesystem::exists(_directory / "prefs.json.corrupt"),
                 "an unreadable file is kept aside");
         return;
+    }
+    bool everyValueUsable = true;
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        everyValueUsable = everyValueUsable && engine::JsonInt32(it.value()).has_value();
+    }
+    if (!everyValueUsable) {
+        std::ifstream copy(_directory / "prefs.json.corrupt", std::ios::binary);
+        const std::string kept{std::istreambuf_iterator<char>(copy),
+                               std::istreambuf_iterator<char>()};
+        Require(copy.is_open() && kept == bytes,
+                "a file with a value the game cannot use is kept aside as it was");
     }
     for (auto it = held.begin(); it != held.end(); ++it) {
         if (it.key() == ChangedKey) {

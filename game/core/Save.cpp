@@ -92,6 +92,11 @@ std::optional<Save> Save::FromJson(std::string_view text, std::string& problem) 
         problem = "'lastCompletedLevel' is negative";
         return std::nullopt;
     }
+    // Nor can one be so large that the next level's index does not fit.
+    if (save.lastCompletedLevel > MostCompletedLevels) {
+        problem = "'lastCompletedLevel' is too large to go on from";
+        return std::nullopt;
+    }
     return save;
 }
 

@@ -1,5 +1,6 @@
 #include "game/core/SaveManager.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,8 @@ void SaveManager::LoadGame() {
     if (!runtime.HasStorage()) {
         runtime.GetLog().Error("SaveManager: no data directory is open; progress is not kept");
     } else if (runtime.Files().Exists(FileName)) {
-        if (std::optional<std::string> text = runtime.Files().ReadText(FileName)) {
+        std::string readProblem;
+        if (std::optional<std::string> text = runtime.Files().ReadText(FileName, readProblem)) {
             std::string problem;
             if (std::optional<Save> loaded = Save::FromJson(*text, problem)) {
                 _localSaveInstance = std::move(*loaded);
@@ -35,8 +37,8 @@ void SaveManager::LoadGame() {
             } else {
                 StartOverFromUnusableFile(problem);
             }
-        } else {
-            StartOverFromUnusableFile("cannot be read");
+        } else if (!readProblem.empty()) {
+            StartOverFromUnusableFile(fmt::format("cannot be read ({})", readProblem));
         }
     }
     if (GameManager* gameManager = GameManager::Instance()) {
@@ -47,10 +49,10 @@ void SaveManager::LoadGame() {
 void SaveManager::StartOverFromUnusableFile(std::string_view problem) {
     engine::FileStore& files = GetRuntime().Files();
     const std::string path = files.PathOf(FileName).string();
-    if (files.KeepAside(FileName)) {
+    if (const std::optional<std::filesystem::path> aside = files.KeepAside(FileName)) {
         GetRuntime().GetLog().Warning(
-            fmt::format("Save file {} {}: moved aside to {}.corrupt, starting from a new save",
-                        path, problem, path));
+            fmt::format("Save file {} {}: moved aside to {}, starting from a new save", path,
+                        problem, aside->string()));
     } else {
         GetRuntime().GetLog().Error(fmt::format(
             "Save file {} {} and cannot be moved aside now: starting from a new save, and "
@@ -106,14 +108,26 @@ void SaveManager::OnApplicationQuit() {
     FlushPreferences();
 }
 
+void SaveManager::LateUpdate() {
+    if (_saveAtFrameEnd) {
+        _saveAtFrameEnd = false;
+        SaveIfChanged();
+        FlushPreferences();
+    }
+}
+
 void SaveManager::OnDestroy() {
     SaveIfChanged();
     Singleton<SaveManager>::OnDestroy();
 }
 
 void SaveManager::LevelCompleted() {
-    ++_localSaveInstance.lastCompletedLevel;
+    // Beyond the bound the next start could not name the level to go on with.
+    if (_localSaveInstance.lastCompletedLevel < Save::MostCompletedLevels) {
+        ++_localSaveInstance.lastCompletedLevel;
+    }
     MarkChanged();
+    SaveAtFrameEnd();
 }
 
 int SaveManager::GetNextLevel() const {
@@ -131,6 +145,7 @@ std::vector<int>& SaveManager::GetUnlockedPlayerSkins() {
 void SaveManager::UnlockPlayerSkin(int index) {
     _localSaveInstance.player_unlockedSkins.push_back(index);
     MarkChanged();
+    SaveAtFrameEnd();
 }
 
 void SaveManager::SetPlayerSkin(int index) {
@@ -149,6 +164,7 @@ std::vector<int>& SaveManager::GetUnlockedCelebrations() {
 void SaveManager::UnlockCelebration(int index) {
     _localSaveInstance.unlockedCelebrations.push_back(index);
     MarkChanged();
+    SaveAtFrameEnd();
 }
 
 void SaveManager::SetCelebration(int index) {
@@ -167,6 +183,7 @@ std::vector<int>& SaveManager::GetUnlockedEnemySkins() {
 void SaveManager::UnlockEnemySkin(int index) {
     _localSaveInstance.enemy_unlockedSkins.push_back(index);
     MarkChanged();
+    SaveAtFrameEnd();
 }
 
 void SaveManager::SetEnemySkin(int index) {

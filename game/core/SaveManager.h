@@ -9,9 +9,12 @@
 namespace game {
 
 // Keeps the player's progress and cosmetic choices in data.save. It loads the file on
-// its first activation and starts the first level load from it; changes only mark the
-// record, and the file is written when the app is paused, loses focus or quits, or when
-// the save manager goes, and only if something changed.
+// its first activation and starts the first level load from it. Changes mark the record;
+// the file is written, only if something changed, when the app is paused, loses focus or
+// quits, or when the save manager goes. A completed level and an unlock (bought, or earned
+// with an advert) are written, and the preferences flushed, at the end of the frame they
+// happen in: the system may kill a game in the background without a word, and those are
+// what the player would lose.
 class SaveManager : public Singleton<SaveManager> {
 public:
     static constexpr std::string_view FileName = "data.save";
@@ -23,11 +26,12 @@ public:
     bool FirstBoot() const { return _firstBoot; }
 
     // Reads data.save (a new record when there is none, or when it is unusable: that file
-    // is kept aside as data.save.corrupt), then asks for the menu over the next level.
+    // is kept aside, see FileStore::KeepAside), then asks for the menu over the next level.
     void LoadGame();
     // Writes the record; on failure it stays marked as changed, for the next trigger.
     void SaveGame();
 
+    // One more completion, up to Save::MostCompletedLevels.
     void LevelCompleted();
     int GetNextLevel() const;
 
@@ -59,9 +63,13 @@ protected:
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     void MarkChanged() { _databaseChanged = true; }
+    // Writes what changed and flushes the preferences in this frame's late update, once
+    // however many changes the frame makes, so that coins paid after the change are in too.
+    void SaveAtFrameEnd() { _saveAtFrameEnd = true; }
     void SaveIfChanged();
     void FlushPreferences();
     // A new record in place of a data.save that cannot be used; the file is kept aside.
@@ -70,6 +78,7 @@ private:
     Save _localSaveInstance;
     bool _firstBoot = true;
     bool _databaseChanged = false;
+    bool _saveAtFrameEnd = false;
     // The unusable data.save of the load could not be moved aside then.
     bool _unusableFileInTheWay = false;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -55,6 +56,14 @@ private:
 // The real executable, headless, its trace on standard output.
 GameRun RunGame(const DataDirectory& data, const std::string& arguments) {
     return testsupport::RunGame(TOSSFALL_EXECUTABLE, data.Path(), arguments);
+}
+
+int LogLinesWith(const GameRun& run, const std::string& text) {
+    int lines = 0;
+    for (const json& event : run.Events("log")) {
+        lines += event["text"].get<std::string>().find(text) != std::string::npos;
+    }
+    return lines;
 }
 
 std::string Script(const DataDirectory& data, const std::string& text) {
@@ -142,11 +151,63 @@ TEST(GameFlowCli, AnUnreadableSaveIsKeptAsideAndTheGameStartsOver) {
 
     EXPECT_EQ(run.trace.back()["level"], "Level1");
     EXPECT_EQ(data.Read("data.save.corrupt"), "{\"lastCompletedLevel\": 2");
-    int lines = 0;
-    for (const json& event : run.Events("log")) {
-        lines += event["text"].get<std::string>().find("data.save.corrupt") != std::string::npos;
+    EXPECT_EQ(LogLinesWith(run, "data.save.corrupt"), 1);
+
+    // A second bad file gets a copy of its own; the first one stays as it was.
+    data.Write("data.save", "{\"lastCompletedLevel\": 5");
+    const GameRun again = RunGame(data, Script(data, "wait MAINMENU 5\n"));
+    ASSERT_EQ(again.exitCode, 0) << again.errors;
+    EXPECT_EQ(data.Read("data.save.corrupt"), "{\"lastCompletedLevel\": 2");
+    EXPECT_EQ(data.Read("data.save.corrupt.2"), "{\"lastCompletedLevel\": 5");
+    EXPECT_EQ(LogLinesWith(again, (data.Path() / "data.save.corrupt.2").string()), 1);
+}
+
+// Whatever stands where a data file should be, the game starts, opens the menu over the
+// first level and keeps the thing aside for a look by hand: a pipe is never waited on, and
+// a count of completions with no next level is no save.
+TEST(GameFlowCli, WhatCannotBeUsedAsADataFileIsKeptAsideAndTheMenuOpens) {
+    struct Case {
+        const char* file;
+        const char* text;  // none: a named pipe
+    };
+    for (const Case c : {Case{"data.save", nullptr}, Case{"prefs.json", nullptr},
+                         Case{"data.save", R"({"lastCompletedLevel":2147483647})"}}) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.text ? c.text : "pipe"));
+        DataDirectory data;
+        const std::filesystem::path path = data.Path() / c.file;
+        if (c.text != nullptr) {
+            data.Write(c.file, c.text);
+        } else {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        }
+        const GameRun run = RunGame(data, Script(data, "wait MAINMENU 5\n"));
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+        EXPECT_EQ(run.trace.back()["state"], "MAINMENU");
+        EXPECT_EQ(run.trace.back()["level"], "Level1");
+        const std::filesystem::path aside = data.Path() / (std::string(c.file) + ".corrupt");
+        if (c.text != nullptr) {
+            EXPECT_EQ(data.Read(std::string(c.file) + ".corrupt"), c.text);
+        } else {
+            EXPECT_TRUE(std::filesystem::is_fifo(aside));
+        }
+        // One line says what was wrong and where the thing went.
+        EXPECT_EQ(LogLinesWith(run, path.string()), 1);
+        EXPECT_EQ(LogLinesWith(run, aside.string()), 1);
     }
-    EXPECT_EQ(lines, 1);
+}
+
+// Read as 0 and saved over, the balance would be gone without a word.
+TEST(GameFlowCli, APreferenceOfTheWrongTypeIsKeptAsideAndTheOthersKeepTheirValues) {
+    DataDirectory data;
+    const std::string original = R"({"Coin":"1200","MY_REWARD_KEY":7})";
+    data.Write("prefs.json", original);
+    const GameRun run = RunGame(data, Script(data, "wait MAINMENU 5\npause\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    EXPECT_EQ(data.Read("prefs.json.corrupt"), original);
+    EXPECT_EQ(json::parse(data.Read("prefs.json")), (json{{"MY_REWARD_KEY", 7}}));
+    EXPECT_EQ(LogLinesWith(run, (data.Path() / "prefs.json.corrupt").string()), 1);
 }
 
 TEST(GameFlowCli, ALevelOpenedOnItsOwnRunsWithoutTheManagers) {

@@ -13,6 +13,7 @@
 #include "game/core/Save.h"
 #include "game/core/SaveManager.h"
 #include "tests/game/GameWorld.h"
+#include "tests/support/AsideNames.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -64,6 +65,8 @@ TEST(SaveRecord, AnythingElseIsNotASave) {
         R"({"lastCompletedLevel":1.5})",
         R"({"lastCompletedLevel":4294967296})",
         R"({"lastCompletedLevel":-1})",
+        // The next level's index would not fit.
+        R"({"lastCompletedLevel":2147483647})",
         R"({"player_selectedSkin":true})",
         R"({"player_unlockedSkins":0})",
         R"({"unlockedCelebrations":[0,"1"]})",
@@ -74,6 +77,14 @@ TEST(SaveRecord, AnythingElseIsNotASave) {
         EXPECT_FALSE(Save::FromJson(text, problem)) << text;
         EXPECT_FALSE(problem.empty()) << text;
     }
+}
+
+TEST(SaveRecord, TheLargestCountThatCanStillGoOnLoads) {
+    std::string problem;
+    const std::optional<Save> save =
+        Save::FromJson(R"({"lastCompletedLevel":2147483646})", problem);
+    ASSERT_TRUE(save) << problem;
+    EXPECT_EQ(save->lastCompletedLevel, Save::MostCompletedLevels);
 }
 
 class SaveManagerTest : public ::testing::Test {
@@ -156,6 +167,72 @@ TEST_F(SaveManagerTest, ProgressCountsCompletionsAlsoOfTheCelebrationLevel) {
     ASSERT_TRUE(world.RunUntilState(GameState::RUNGAME));
     world.Game().EndGame(true);
     EXPECT_EQ(world.Saves().LocalSave().lastCompletedLevel, 2);
+}
+
+TEST_F(SaveManagerTest, ACountAtItsLargestStaysThereAndTheNextStartGoesOn) {
+    _data.Write("data.save", R"({"lastCompletedLevel":2147483646})");
+    GameWorld& world = Start();
+    EXPECT_EQ(world.Game().CurrentLevelName(), "Level101");
+    world.Saves().LevelCompleted();
+    EXPECT_EQ(world.Saves().LocalSave().lastCompletedLevel, Save::MostCompletedLevels);
+    Stop();
+
+    GameWorld& again = Start();
+    EXPECT_FALSE(again.Saves().FirstBoot());
+    EXPECT_EQ(again.Game().CurrentLevelName(), "Level101");
+    EXPECT_FALSE(_data.Exists("data.save.corrupt"));
+}
+
+// The system may kill a game in the background without a word: what the player would lose
+// is on disk at the end of the frame it happens in.
+TEST_F(SaveManagerTest, ACompletedLevelIsWrittenWithItsCoinsAtTheEndOfItsFrame) {
+    GameWorld& world = Start();
+    world.PlayLevel(1);
+
+    world.Game().EndGame(true);
+    // As the last kill does: its coins come after the completion, in the same frame.
+    world.Game().coins += 10;
+    world.Game().SaveCoin();
+    EXPECT_FALSE(_data.Exists("data.save"));
+    world.RunFrames(1);
+
+    std::string problem;
+    const std::optional<Save> saved = Save::FromJson(_data.Read("data.save"), problem);
+    ASSERT_TRUE(saved) << problem;
+    EXPECT_EQ(saved->lastCompletedLevel, 1);
+    EXPECT_EQ(engine::Preferences(world.Runtime().Files()).GetInt("Coin", 0), 1010);
+    EXPECT_EQ(WritesOf("data.save"), 1);
+    EXPECT_EQ(WritesOf("prefs.json"), 1);
+
+    // Once per moment: later frames and triggers with nothing new write nothing.
+    world.RunFrames(10);
+    world.Runtime().SendApplicationPause(true);
+    EXPECT_EQ(WritesOf("data.save"), 1);
+    EXPECT_EQ(WritesOf("prefs.json"), 1);
+}
+
+TEST_F(SaveManagerTest, UnlocksAreWrittenOnceAFrameAndASelectionAloneWaitsForATrigger) {
+    GameWorld& world = Start();
+    world.Saves().SetPlayerSkin(2);
+    world.RunFrames(3);
+    EXPECT_FALSE(_data.Exists("data.save"));
+
+    world.Saves().UnlockEnemySkin(3);
+    world.Saves().UnlockCelebration(1);
+    world.Saves().SetCelebration(1);
+    world.RunFrames(1);
+    EXPECT_EQ(WritesOf("data.save"), 1);
+    std::string problem;
+    const std::optional<Save> saved = Save::FromJson(_data.Read("data.save"), problem);
+    ASSERT_TRUE(saved) << problem;
+    EXPECT_EQ(saved->player_selectedSkin, 2);
+    EXPECT_EQ(saved->enemy_unlockedSkins, (std::vector<int>{0, 3}));
+    EXPECT_EQ(saved->unlockedCelebrations, (std::vector<int>{0, 1}));
+    EXPECT_EQ(saved->selectedCelebration, 1);
+
+    world.Saves().UnlockPlayerSkin(4);
+    world.RunFrames(1);
+    EXPECT_EQ(WritesOf("data.save"), 2);
 }
 
 TEST_F(SaveManagerTest, UnlockAndSelectActOnTheRecordAsGiven) {
@@ -253,22 +330,26 @@ TEST_F(SaveManagerTest, AnUnusableSaveIsKeptAsideAndTheGameStartsOver) {
         R"({"lastCompletedLevel":"two"})",
         R"({"player_unlockedSkins":[0,1.5]})",
     };
+    int copies = 0;
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         _data.Write("data.save", text);
 
         GameWorld& world = Start();
+        // Every bad file gets a copy of its own: the earlier ones stay as they were.
+        const std::string copy = engine::FileStore::AsideName("data.save", ++copies);
         EXPECT_TRUE(world.Saves().FirstBoot());
         EXPECT_EQ(world.Saves().LocalSave(), Save{});
         EXPECT_EQ(world.Game().CurrentLevelName(), "Level1");
-        EXPECT_EQ(_data.Read("data.save.corrupt"), text);
+        EXPECT_EQ(_data.Read(copy), text);
         EXPECT_FALSE(_data.Exists("data.save"));
+        EXPECT_EQ(world.LogLinesWith((_data.Path() / copy).string()), 1);
         EXPECT_EQ(world.LogLinesWith("data.save.corrupt"), 1);
 
         // The kept copy is never written over.
         world.Saves().LevelCompleted();
         world.Runtime().SendApplicationPause(true);
-        EXPECT_EQ(_data.Read("data.save.corrupt"), text);
+        EXPECT_EQ(_data.Read(copy), text);
         EXPECT_NE(_data.Read("data.save").find(R"("lastCompletedLevel":1)"), std::string::npos);
         Stop();
         std::filesystem::remove(_data.Path() / "data.save");
@@ -277,14 +358,12 @@ TEST_F(SaveManagerTest, AnUnusableSaveIsKeptAsideAndTheGameStartsOver) {
 
 TEST_F(SaveManagerTest, AnUnusableSaveThatCannotMoveAsideAtLoadMovesBeforeTheNextWrite) {
     _data.Write("data.save", "{\"lastCompletedLevel\":");
-    // A non-empty directory where the kept copy must go stops the move, even for root.
-    std::filesystem::create_directory(_data.Path() / "data.save.corrupt");
-    _data.Write("data.save.corrupt/blocker", "");
+    testsupport::TakeEveryAsideName(_data, "data.save");
     GameWorld& world = Start();
     EXPECT_TRUE(world.Saves().FirstBoot());
     EXPECT_EQ(_data.Read("data.save"), "{\"lastCompletedLevel\":");
 
-    std::filesystem::remove_all(_data.Path() / "data.save.corrupt");
+    std::filesystem::remove(_data.Path() / "data.save.corrupt");
     world.Saves().LevelCompleted();
     world.Runtime().SendApplicationPause(true);
 

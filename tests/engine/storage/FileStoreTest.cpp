@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "tests/support/AsideNames.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDirectory.h"
 
@@ -53,6 +55,9 @@ TEST_F(FileStoreTest, WrittenTextReadsBackExactly) {
 TEST_F(FileStoreTest, AbsentFileIsNotAnError) {
     EXPECT_FALSE(store.Exists("missing.txt"));
     EXPECT_EQ(store.ReadText("missing.txt"), std::nullopt);
+    std::string problem = "left from before";
+    EXPECT_EQ(store.ReadText("missing.txt", problem), std::nullopt);
+    EXPECT_EQ(problem, "");
     EXPECT_THAT(logLines, IsEmpty());
 }
 
@@ -161,19 +166,84 @@ TEST_F(FileStoreTest, UnreadableFileIsLogged) {
     EXPECT_THAT(logLines[0], HasSubstr("save.txt"));
 }
 
-TEST_F(FileStoreTest, KeepAsideRenamesAndReplacesAnOlderCorruptFile) {
-    directory.Write("prefs.json", "first bad");
-    ASSERT_TRUE(store.KeepAside("prefs.json"));
-    EXPECT_EQ(directory.Listing(), "prefs.json.corrupt");
+TEST_F(FileStoreTest, KeepAsideKeepsEveryCopyUnderANameOfItsOwn) {
+    const std::string texts[] = {"first bad", "second bad", "third bad"};
+    const std::string names[] = {"prefs.json.corrupt", "prefs.json.corrupt.2",
+                                 "prefs.json.corrupt.3"};
+    for (int i = 0; i < 3; ++i) {
+        directory.Write("prefs.json", texts[i]);
+        EXPECT_EQ(store.KeepAside("prefs.json"), directory.Path() / names[i]);
+    }
 
-    directory.Write("prefs.json", "second bad");
-    ASSERT_TRUE(store.KeepAside("prefs.json"));
-
-    EXPECT_EQ(directory.Listing(), "prefs.json.corrupt");
-    EXPECT_EQ(directory.Read("prefs.json.corrupt"), "second bad");
+    EXPECT_EQ(directory.Listing(), "prefs.json.corrupt prefs.json.corrupt.2 prefs.json.corrupt.3");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(directory.Read(names[i]), texts[i]);
+    }
     EXPECT_FALSE(store.Exists("prefs.json"));
     EXPECT_THAT(logLines, IsEmpty());
     EXPECT_THAT(writes, IsEmpty());
+}
+
+TEST_F(FileStoreTest, KeepAsideTakesTheFirstFreeNameWhateverStandsOnTheOthers) {
+    std::filesystem::create_directory(directory.Path() / "data.save.corrupt");
+    directory.Write("data.save.corrupt.3", "kept earlier");
+    directory.Write("data.save", "bad");
+
+    EXPECT_EQ(store.KeepAside("data.save"), directory.Path() / "data.save.corrupt.2");
+    directory.Write("data.save", "bad again");
+    EXPECT_EQ(store.KeepAside("data.save"), directory.Path() / "data.save.corrupt.4");
+    EXPECT_EQ(directory.Read("data.save.corrupt.3"), "kept earlier");
+}
+
+TEST_F(FileStoreTest, KeepAsideWithEveryNameTakenLeavesTheFileAndLogsOnce) {
+    testsupport::TakeEveryAsideName(directory, "data.save");
+    directory.Write("data.save", "bad");
+
+    EXPECT_EQ(store.KeepAside("data.save"), std::nullopt);
+    EXPECT_EQ(store.KeepAside("data.save"), std::nullopt);
+
+    EXPECT_EQ(directory.Read("data.save"), "bad");
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr("data.save.corrupt.1000"));
+}
+
+TEST_F(FileStoreTest, KeepCopyAsideLeavesTheFileAndTheCopyOutlivesItsReplacement) {
+    directory.Write("data.save.corrupt", "kept earlier");
+    directory.Write("prefs.json", "partly bad");
+
+    EXPECT_EQ(store.KeepCopyAside("prefs.json"), directory.Path() / "prefs.json.corrupt");
+    EXPECT_EQ(store.KeepCopyAside("data.save"), std::nullopt);  // nothing to copy
+    ASSERT_TRUE(store.WriteText("prefs.json", "good"));
+
+    EXPECT_EQ(directory.Read("prefs.json.corrupt"), "partly bad");
+    EXPECT_EQ(directory.Read("prefs.json"), "good");
+    EXPECT_EQ(directory.Read("data.save.corrupt"), "kept earlier");
+    EXPECT_THAT(logLines, IsEmpty());
+}
+
+// A pipe would hold a read (and the start of the game) until someone writes to it; a
+// device may never end. Neither is waited on.
+TEST_F(FileStoreTest, WhatIsNotARegularFileCannotBeReadAndCanBeKeptAside) {
+    ASSERT_EQ(::mkfifo((directory.Path() / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", directory.Path() / "device");
+    std::filesystem::create_directory(directory.Path() / "folder");
+    for (const char* name : {"pipe", "device", "folder"}) {
+        SCOPED_TRACE(name);
+        logLines.clear();
+        EXPECT_TRUE(store.Exists(name));
+        EXPECT_EQ(store.ReadText(name), std::nullopt);
+        EXPECT_EQ(store.ReadLines(name), std::nullopt);
+        ASSERT_EQ(logLines.size(), 2u);
+        EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / name).string()));
+        // Without the log line, for a caller that reports it in its own.
+        std::string problem;
+        EXPECT_EQ(store.ReadText(name, problem), std::nullopt);
+        EXPECT_EQ(problem, "not a regular file");
+        EXPECT_EQ(logLines.size(), 2u);
+        EXPECT_TRUE(store.KeepAside(name));
+        EXPECT_FALSE(store.Exists(name));
+    }
+    EXPECT_EQ(directory.Listing(), "device.corrupt folder.corrupt pipe.corrupt");
 }
 
 TEST_F(FileStoreTest, KeepAsideOfAnAbsentFileDoesNothing) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/FileStore.h"
+#include "tests/support/AsideNames.h"
 #include "tests/support/TempDirectory.h"
 
 namespace engine {
@@ -115,11 +116,8 @@ TEST_F(PreferencesTest, DeletedKeyIsGoneAfterFlush) {
     EXPECT_EQ(FileContents(), (nlohmann::json{{"level", 2}}));
 }
 
-TEST_F(PreferencesTest, UnknownKeysAndNonIntegerValuesSurviveAFlush) {
-    const nlohmann::json original = {
-        {"fromNewerBuild", 5}, {"name", "ana"},        {"ratio", 1.5},
-        {"whole", 3.0},        {"flag", true},         {"nothing", nullptr},
-        {"list", {1, 2}},      {"nested", {{"a", 1}}}, {"huge", 4294967296LL}};
+TEST_F(PreferencesTest, UnknownKeysSurviveAFlush) {
+    const nlohmann::json original = {{"fromNewerBuild", 5}, {"quality", -2}};
     directory.Write("prefs.json", original.dump());
     Preferences prefs(store);
 
@@ -129,16 +127,19 @@ TEST_F(PreferencesTest, UnknownKeysAndNonIntegerValuesSurviveAFlush) {
     nlohmann::json expected = original;
     expected["volume"] = 4;
     EXPECT_EQ(FileContents(), expected);
-    EXPECT_EQ(FileContents()["whole"].type(), nlohmann::json::value_t::number_float);
+    EXPECT_THAT(logLines, IsEmpty());
 }
 
-TEST_F(PreferencesTest, ValuesThatAreNotA32BitIntegerReadAsTheDefault) {
-    directory.Write("prefs.json", R"({
+// Read as the default and saved over at the next flush, a value of the wrong type would be
+// lost without a word: the file is kept as it was, the good values go on.
+TEST_F(PreferencesTest, ValuesThatAreNotA32BitIntegerAreKeptAsideWithTheFileAndTheRestStays) {
+    const std::string original = R"({
         "max": 2147483647, "min": -2147483648, "zero": 0,
         "overMax": 2147483648, "underMin": -2147483649, "huge": 18446744073709551615,
         "float": 3.0, "fraction": 0.5, "exponent": 1e3, "text": "3", "flag": true,
         "nothing": null, "list": [3], "object": {"v": 3}
-    })");
+    })";
+    directory.Write("prefs.json", original);
     Preferences prefs(store);
 
     const std::pair<const char*, int> readable[] = {
@@ -153,7 +154,54 @@ TEST_F(PreferencesTest, ValuesThatAreNotA32BitIntegerReadAsTheDefault) {
         EXPECT_EQ(prefs.GetInt(key, 42), 42) << key;
         EXPECT_FALSE(prefs.HasKey(key)) << key;
     }
-    EXPECT_THAT(logLines, IsEmpty());
+
+    EXPECT_EQ(directory.Read("prefs.json.corrupt"), original);
+    // Rewritten at once with what could be used.
+    EXPECT_EQ(FileContents(),
+              (nlohmann::json{{"max", 2147483647}, {"min", -2147483647 - 1}, {"zero", 0}}));
+    EXPECT_FALSE(prefs.HasUnflushedChanges());
+    EXPECT_THAT(writes, ElementsAre("prefs.json"));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "prefs.json").string()));
+    EXPECT_THAT(logLines[0], HasSubstr("'exponent', 'flag', 'float', 'fraction', 'huge'"));
+    EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "prefs.json.corrupt").string()));
+
+    Preferences again(store);
+    EXPECT_EQ(again.GetInt("max", 0), 2147483647);
+    EXPECT_EQ(directory.Listing(), "prefs.json prefs.json.corrupt");
+    EXPECT_EQ(logLines.size(), 1u);
+}
+
+TEST_F(PreferencesTest, AWrongTypeBesideGoodValuesIsKeptAsideEveryTimeUnderANewName) {
+    directory.Write("prefs.json.corrupt", "kept earlier");
+    directory.Write("prefs.json", R"({"Coin":"1200","MY_REWARD_KEY":7})");
+    Preferences prefs(store);
+
+    EXPECT_EQ(prefs.GetInt("Coin", 0), 0);
+    EXPECT_EQ(prefs.GetInt("MY_REWARD_KEY", 0), 7);
+    EXPECT_EQ(directory.Read("prefs.json.corrupt"), "kept earlier");
+    EXPECT_EQ(directory.Read("prefs.json.corrupt.2"), R"({"Coin":"1200","MY_REWARD_KEY":7})");
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"MY_REWARD_KEY", 7}}));
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_THAT(logLines[0], HasSubstr("'Coin' is not a 32-bit whole number"));
+}
+
+TEST_F(PreferencesTest, AWrongTypeThatCannotBeKeptAsideLeavesTheFileUntilTheNextFlush) {
+    const std::string original = R"({"Coin":"1200","MY_REWARD_KEY":7})";
+    directory.Write("prefs.json", original);
+    testsupport::TakeEveryAsideName(directory, "prefs.json");
+
+    Preferences prefs(store);
+    EXPECT_EQ(prefs.GetInt("MY_REWARD_KEY", 0), 7);
+    EXPECT_EQ(directory.Read("prefs.json"), original);
+    EXPECT_THAT(writes, IsEmpty());
+    ASSERT_EQ(logLines.size(), 2u);  // the move that failed, and what happens now
+    EXPECT_THAT(logLines[1], HasSubstr("moved aside before the next flush"));
+
+    std::filesystem::remove(directory.Path() / "prefs.json.corrupt");
+    prefs.Flush();
+    EXPECT_EQ(directory.Read("prefs.json.corrupt"), original);
+    EXPECT_EQ(FileContents(), (nlohmann::json{{"MY_REWARD_KEY", 7}}));
 }
 
 TEST_F(PreferencesTest, SettingANonIntegerKeyReplacesIt) {
@@ -174,6 +222,7 @@ TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndReplacedAtTheNextFlush) {
         "", "{", "{\"volume\": 3,}", "not json", "[1, 2]", "42", "\"text\"", "null", "\xff\xfe",
         // Far deeper than any file of ours: the writer would recurse through it.
         "{\"volume\": 3, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    int copies = 0;
     for (const std::string& corrupt : corruptTexts) {
         SCOPED_TRACE(corrupt);
         logLines.clear();
@@ -181,7 +230,8 @@ TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndReplacedAtTheNextFlush) {
 
         Preferences prefs(store);
 
-        EXPECT_EQ(directory.Read("prefs.json.corrupt"), corrupt);
+        // Each bad file gets a copy of its own.
+        EXPECT_EQ(directory.Read(FileStore::AsideName("prefs.json", ++copies)), corrupt);
         EXPECT_FALSE(store.Exists("prefs.json"));
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_THAT(logLines[0], HasSubstr((directory.Path() / "prefs.json").string()));
@@ -198,15 +248,13 @@ TEST_F(PreferencesTest, CorruptFileIsKeptAsideAndReplacedAtTheNextFlush) {
 
 TEST_F(PreferencesTest, ACorruptFileThatCannotMoveAsideAtLoadMovesBeforeTheFlush) {
     directory.Write("prefs.json", "{ bad");
-    // A non-empty directory where the kept copy must go stops the move, even for root.
-    std::filesystem::create_directory(directory.Path() / "prefs.json.corrupt");
-    directory.Write("prefs.json.corrupt/blocker", "");
+    testsupport::TakeEveryAsideName(directory, "prefs.json");
 
     Preferences prefs(store);
     EXPECT_EQ(directory.Read("prefs.json"), "{ bad");
     EXPECT_EQ(logLines.size(), 2u);  // the move that failed, and what happens now
 
-    std::filesystem::remove_all(directory.Path() / "prefs.json.corrupt");
+    std::filesystem::remove(directory.Path() / "prefs.json.corrupt");
     prefs.SetInt("volume", 4);
     prefs.Flush();
 
@@ -218,8 +266,7 @@ TEST_F(PreferencesTest, ACorruptFileThatCannotMoveAsideAtLoadMovesBeforeTheFlush
 
 TEST_F(PreferencesTest, ACorruptFileThatCannotMoveAsideAtAllIsReplacedAsTheLoadSaid) {
     directory.Write("prefs.json", "{ bad");
-    std::filesystem::create_directory(directory.Path() / "prefs.json.corrupt");
-    directory.Write("prefs.json.corrupt/blocker", "");
+    testsupport::TakeEveryAsideName(directory, "prefs.json");
 
     Preferences prefs(store);
     prefs.SetInt("volume", 4);

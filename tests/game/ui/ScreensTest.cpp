@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,9 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/storage/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
+#include "game/core/Save.h"
 #include "game/core/SaveManager.h"
 #include "game/cosmetics/DesignManager.h"
 #include "game/player/PlayerController.h"
@@ -232,6 +235,30 @@ TEST_F(ScreensTest, AClaimedLevelRewardIsUnlockedAppliedAndItsPanelClosed) {
     EXPECT_FALSE(Shown("RewardPanel"));
     EXPECT_EQ(design._selectedPlayerTexture, 3);
     EXPECT_EQ(game.Saves().GetSelectedPlayerSkin(), 3);
+}
+
+// A game killed in the background after these frames loses neither the level nor the
+// reward.
+TEST_F(ScreensTest, ACompletedLevelAndItsClaimedRewardAreOnDiskByTheEndOfTheirFrames) {
+    game::DesignManager& design = game.Design();
+    design._remainingPlayerTextures = {3};
+    design._remainingEnemyTextures.clear();
+    design._remainingCelebrations.clear();
+    game.PlayLevel(3);
+    game.Game().EndGame(true);
+    game.RunFrames(1);
+    std::string problem;
+    std::optional<game::Save> saved = game::Save::FromJson(data.Read("data.save"), problem);
+    ASSERT_TRUE(saved) << problem;
+    EXPECT_EQ(saved->lastCompletedLevel, 1);
+    EXPECT_EQ(engine::Preferences(game.Runtime().Files()).GetInt("Coin", 0), game.Game().coins);
+
+    game.Press("RewardClaimButton");
+    game.RunFrames(2);
+    saved = game::Save::FromJson(data.Read("data.save"), problem);
+    ASSERT_TRUE(saved) << problem;
+    EXPECT_EQ(saved->player_unlockedSkins, (std::vector<int>{0, 3}));
+    EXPECT_EQ(saved->player_selectedSkin, 3);
 }
 
 TEST_F(ScreensTest, NoLevelRewardOnceEverythingIsUnlocked) {

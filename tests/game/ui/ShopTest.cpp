@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
+#include "game/core/Save.h"
 #include "game/cosmetics/DesignManager.h"
 #include "game/ui/MainMenu.h"
 #include "tests/game/ui/PlatformGame.h"
@@ -93,6 +95,21 @@ TEST_F(ShopTest, BuyingAPlayerSkinChargesUnlocksNextFrameAndAppliesOnSecondSelec
     EXPECT_EQ(Price(), "SELECTED");
     EXPECT_EQ(Design()._selectedPlayerTexture, 1);
     EXPECT_EQ(Coins(), 500);
+}
+
+// Bought, the skin and the coins it cost are on disk at the end of the frame it unlocks.
+TEST_F(ShopTest, ABoughtSkinAndItsPriceAreOnDiskOnceItUnlocks) {
+    Preview(1, 1);
+    Coins() = 1500;
+    game.Press("ShopSelectButton");
+    game.RunFrames(1);
+    ASSERT_TRUE(Contains(Design()._unlockedPlayerTextures, 1));
+
+    std::string problem;
+    const std::optional<game::Save> saved = game::Save::FromJson(data.Read("data.save"), problem);
+    ASSERT_TRUE(saved) << problem;
+    EXPECT_EQ(saved->player_unlockedSkins, (std::vector<int>{0, 1}));
+    EXPECT_EQ(engine::Preferences(game.Runtime().Files()).GetInt("Coin", 0), 500);
 }
 
 TEST_F(ShopTest, PricesComeFromTheTableByItemIndex) {
