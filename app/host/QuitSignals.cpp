@@ -1,5 +1,7 @@
 #include "app/host/QuitSignals.h"
 
+#include <csignal>
+
 #include <fmt/format.h>
 
 #include "engine/core/Runtime.h"

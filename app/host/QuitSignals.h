@@ -1,6 +1,6 @@
 #pragma once
 
-#include <csignal>
+#include <signal.h>
 #include <optional>
 
 #include "engine/core/FrameService.h"
