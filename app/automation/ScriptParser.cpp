@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include "game/core/GameState.h"
+
 namespace app {
 namespace {
 
@@ -134,13 +136,22 @@ std::string ReadNumber(const CommandInfo& info, const NumberArg& arg, std::strin
     return {};
 }
 
-bool IsStateWord(std::string_view word) {
-    for (char c : word) {
-        if (!(c >= 'A' && c <= 'Z') && c != '_') {
-            return false;
+bool IsGameState(std::string_view word) {
+    for (game::GameState state : game::AllGameStates) {
+        if (game::GameStateName(state) == word) {
+            return true;
         }
     }
-    return true;
+    return false;
+}
+
+std::string GameStateNames() {
+    std::string names;
+    for (game::GameState state : game::AllGameStates) {
+        names += names.empty() ? "" : ", ";
+        names += game::GameStateName(state);
+    }
+    return names;
 }
 
 // Fills command from the words after the command word; rest is that part of the line as
@@ -188,9 +199,10 @@ std::string ReadArguments(const CommandInfo& info, std::span<const std::string_v
             if (args.empty()) {
                 return Missing(info, "STATE");
             }
-            if (!IsStateWord(args[0])) {
-                return fmt::format(
-                    "'wait' needs a STATE of capital letters and underscores, got '{}'", args[0]);
+            // A misspelt state would only ever time out, long after the mistake.
+            if (!IsGameState(args[0])) {
+                return fmt::format("'wait' needs one of the game's states ({}), got '{}'",
+                                   GameStateNames(), args[0]);
             }
             command.text = args[0];
             command.seconds = ScriptCommand::kDefaultWaitSeconds;
@@ -292,12 +304,22 @@ ScriptParser::Result ScriptParser::Load(const std::filesystem::path& file) {
     errno = 0;
     char buffer[4096];
     std::size_t count = 0;
+    bool tooLarge = false;
     while ((count = std::fread(buffer, 1, sizeof buffer, handle)) > 0) {
+        if (count > MaxScriptBytes - text.size()) {
+            tooLarge = true;
+            break;
+        }
         text.append(buffer, count);
     }
     // A directory opens fine and only fails here.
     int readError = std::ferror(handle) ? (errno != 0 ? errno : EIO) : 0;
     std::fclose(handle);
+    if (tooLarge) {
+        return Result{Script(), fmt::format("{}: cannot read script: larger than the {} MiB a "
+                                            "script may hold",
+                                            name, MaxScriptBytes / (1024 * 1024))};
+    }
     if (readError != 0) {
         return fail(readError);
     }

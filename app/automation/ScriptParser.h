@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,9 +21,14 @@ public:
         bool Ok() const { return error.empty(); }
     };
 
+    // Hours of recorded play fit many times over; anything larger is not a script (a
+    // device such as /dev/zero would otherwise be read until memory runs out).
+    static constexpr std::size_t MaxScriptBytes = 8 * 1024 * 1024;
+
     // fileName only names the script in messages.
     static Result Parse(std::string_view text, std::string_view fileName);
-    // An unreadable file gives "FILE: cannot read script: reason".
+    // An unreadable file gives "FILE: cannot read script: reason"; one larger than
+    // MaxScriptBytes is refused unread beyond that.
     static Result Load(const std::filesystem::path& file);
 };
 

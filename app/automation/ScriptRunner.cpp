@@ -105,17 +105,24 @@ void ScriptRunner::Execute(const ScriptLine& line, engine::Runtime& runtime) {
         case Kind::Press: {
             // A tap at the element's centre through the input, the up on the next frame; by
             // the first finger unless the script holds it down.
+            // A touch that cannot reach the element fails here, rather than landing on
+            // whatever covers it and doing nothing anyone sees.
             const engine::UiSystem* ui = runtime.Service<engine::UiSystem>();
-            const std::optional<glm::vec2> at =
-                ui ? ui->FindPressPoint(command.text) : std::nullopt;
+            const engine::UiSystem::PressAim aim =
+                ui ? ui->AimPress(command.text) : engine::UiSystem::PressAim{};
             engine::Input* input = runtime.Service<engine::Input>();
-            if (!at || input == nullptr) {
+            if (!aim.point || input == nullptr) {
                 Fail(line,
                      fmt::format("press {}: no visible, enabled UI element has that name",
                                  command.text),
                      runtime);
                 return;
             }
+            if (!aim.Reaches()) {
+                Fail(line, fmt::format("press {}: {}", command.text, aim.obstacle), runtime);
+                return;
+            }
+            const std::optional<glm::vec2> at = aim.point;
             const int fingerId = _fingers[0].down ? (_fingers[1].down ? 2 : 1) : 0;
             input->FingerDown(fingerId, *at);
             input->FingerUp(fingerId, *at);

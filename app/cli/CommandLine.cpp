@@ -277,10 +277,13 @@ Options that take a value accept --option VALUE or --option=VALUE.
                           (default: manual in a window, earn headless)
   --editor                run as inside the authoring tool
   --date YYYY-MM-DD       the calendar's idea of today
-  --seed N                seed of every random draw
+  --seed N                seed of every random draw (headless: a fixed one
+                          unless given; in a window: random unless given)
   --help                  show this text and exit
 
-Exit status: 0 on a normal end; 2 for bad arguments or unreadable content;
+Exit status: 0 on a normal end (also on SIGTERM, SIGINT or SIGHUP, which quit
+as the game's own quit does, saving progress); 2 for bad arguments, unreadable
+content, a trace that cannot be written or no display to open a window on;
 3 when a script wait timed out or a script line could not be carried out.
 )";
 }

@@ -45,6 +45,16 @@ struct Options {
         return adOutcome.value_or(headless ? AdOutcome::Earn : AdOutcome::Manual);
     }
 
+    // Headless runs are for tests and replays: the same command must give the same trace.
+    // A window draws at random unless told otherwise.
+    static constexpr std::uint64_t HeadlessSeed = 1;
+    std::optional<std::uint64_t> EffectiveSeed() const {
+        if (seed || !headless) {
+            return seed;
+        }
+        return HeadlessSeed;
+    }
+
     bool TraceToStandardOutput() const { return traceFile && *traceFile == "-"; }
 };
 

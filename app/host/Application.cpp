@@ -1,6 +1,8 @@
 #include "app/host/Application.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include <SDL.h>
@@ -9,6 +11,7 @@
 #include "app/automation/ScriptParser.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/autoplay/Autoplayer.h"
+#include "app/host/QuitSignals.h"
 #include "app/host/Window.h"
 #include "content/procedural/IconSet.h"
 #include "content/procedural/ProceduralTextures.h"
@@ -77,6 +80,9 @@ Application::~Application() {
     }
     // Objects go before the services they may still call while being destroyed.
     GetRuntime().Scenes().UnloadAll();
+    if (_quitSignals) {
+        _platform->RemoveInputSource(*_quitSignals);
+    }
     if (_script) {
         _platform->RemoveInputSource(*_script);
     }
@@ -101,6 +107,11 @@ Application::~Application() {
 }
 
 int Application::Run() {
+    if (!_options.validate) {
+        // Ours, not SDL's: SDL would only post a quit event, and not for SIGHUP.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        _quitSignals = std::make_unique<QuitSignals>();
+    }
     if (!_options.validate && !_options.headless) {
         if (std::optional<int> status = OpenWindow()) {
             return *status;
@@ -109,7 +120,8 @@ int Application::Run() {
     MakePlatform();
     engine::Runtime& runtime = GetRuntime();
     if (_options.traceFile && !runtime.GetTrace().Open(*_options.traceFile)) {
-        std::fprintf(stderr, "tossfall: --trace: cannot write '%s'\n", _options.traceFile->c_str());
+        std::fprintf(stderr, "tossfall: --trace: cannot write '%s': %s\n",
+                     _options.traceFile->c_str(), std::strerror(errno));
         return ExitBadInput;
     }
     const std::filesystem::path contentRoot = _options.contentDir.value_or(DefaultContentFolder());
@@ -142,7 +154,15 @@ int Application::Run() {
 std::optional<int> Application::OpenWindow() {
     _window = std::make_unique<Window>();
     if (!_window->Open()) {
-        std::fprintf(stderr, "tossfall: no window could be opened: %s\n", _window->Error().c_str());
+        if (_window->NoDisplay()) {
+            std::fprintf(stderr,
+                         "tossfall: no display to open a window on (%s); use --headless to run "
+                         "without one\n",
+                         _window->Error().c_str());
+        } else {
+            std::fprintf(stderr, "tossfall: no window could be opened: %s\n",
+                         _window->Error().c_str());
+        }
         return ExitBadInput;
     }
     return std::nullopt;
@@ -153,8 +173,8 @@ void Application::MakePlatform() {
                                                            : engine::Platform::Output::Headless);
     engine::Runtime& runtime = GetRuntime();
     runtime.SetEditor(_options.editor);
-    if (_options.seed) {
-        runtime.SetRandomSeed(static_cast<std::uint32_t>(*_options.seed));
+    if (const std::optional<std::uint64_t> seed = _options.EffectiveSeed()) {
+        runtime.SetRandomSeed(static_cast<std::uint32_t>(*seed));
     }
     game::RegisterGameComponents(_platform->Registry());
     content::SoundLibrary::AddTo(_platform->Content());
@@ -203,6 +223,9 @@ std::optional<int> Application::Start() {
         }
         _script =
             std::make_unique<ScriptRunner>(std::move(parsed.script), *_observer, _options.headless);
+    }
+    if (_quitSignals) {
+        _platform->AddInputSource(*_quitSignals);
     }
     // Window first, then the script: a script's finger lands on top of what the OS sent.
     if (_window) {
@@ -255,6 +278,7 @@ int Application::RunFrames() {
             _window ? _window->WaitForNextFrame(runtime.GetTime().TargetFrameRate())
                     : HeadlessFrameSeconds;
         runtime.RunFrame(frameSeconds);
+        ReportTraceFailure();
         if (_script && _script->Failed()) {
             std::fprintf(stderr, "%s\n", _script->Failure().c_str());
             return ExitScriptFailed;
@@ -286,16 +310,35 @@ int Application::Finish(int status) {
     // destruction may still write files, and `end` is the last line of the trace.
     const nlohmann::ordered_json endFields = _observer->EndFields();
     runtime.Scenes().UnloadAll();
-    runtime.GetTrace().Emit("end", endFields);
-    return status;
+    return EndTrace(endFields, status);
 }
 
 int Application::FailWith(int status, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
-    engine::Runtime& runtime = GetRuntime();
-    runtime.GetTrace().Emit("error", {{"text", message}});
-    runtime.GetTrace().Emit("end", _observer->EndFields());
+    GetRuntime().GetTrace().Emit("error", {{"text", message}});
+    return EndTrace(_observer->EndFields(), status);
+}
+
+int Application::EndTrace(const nlohmann::ordered_json& endFields, int status) {
+    engine::Trace& trace = GetRuntime().GetTrace();
+    trace.Emit("end", endFields);
+    trace.Close();
+    ReportTraceFailure();
+    // A run whose trace was lost did not do what it was asked; any earlier failure says more.
+    if (trace.WriteFailed() && status == ExitOk) {
+        return ExitBadInput;
+    }
     return status;
+}
+
+void Application::ReportTraceFailure() {
+    const engine::Trace& trace = GetRuntime().GetTrace();
+    if (!trace.WriteFailed() || _traceFailureReported) {
+        return;
+    }
+    _traceFailureReported = true;
+    std::fprintf(stderr, "tossfall: --trace: cannot write '%s': %s\n",
+                 _options.traceFile ? _options.traceFile->c_str() : "", trace.WriteError().c_str());
 }
 
 }  // namespace app

@@ -14,6 +14,7 @@
 namespace app {
 
 class Autoplayer;
+class QuitSignals;
 class ScriptRunner;
 class Window;
 
@@ -41,11 +42,17 @@ private:
     bool ShouldStop() const;
     int Finish(int status);
     int FailWith(int status, const std::string& message);
+    // Writes the `end` line, the last of the trace, and closes it.
+    int EndTrace(const nlohmann::ordered_json& endFields, int status);
+    // Says once that the trace could not be written.
+    void ReportTraceFailure();
 
     engine::Runtime& GetRuntime() { return _platform->GetRuntime(); }
     const engine::Runtime& GetRuntime() const { return _platform->GetRuntime(); }
 
     Options _options;
+    // First in, last out: a signal while the game shuts down is only noted.
+    std::unique_ptr<QuitSignals> _quitSignals;
     // Before the platform: the GL context outlives the renderer that draws into it.
     std::unique_ptr<Window> _window;
     std::unique_ptr<engine::Platform> _platform;
@@ -55,6 +62,7 @@ private:
     std::unique_ptr<engine::DailyRewardCalendar> _calendar;
     std::unique_ptr<ScriptRunner> _script;
     std::unique_ptr<Autoplayer> _autoplay;
+    bool _traceFailureReported = false;
 };
 
 }  // namespace app

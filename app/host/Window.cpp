@@ -22,6 +22,29 @@ constexpr float WheelAxisPerNotch = 0.1f;
 // Without a touch screen, the left mouse button is this finger.
 constexpr int MouseFingerId = 0;
 
+// The user picked SDL's video driver (SDL_VIDEODRIVER=offscreen for a test, say): the
+// window goes wherever that driver puts it.
+bool VideoDriverChosen() {
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return driver != nullptr && *driver != '\0';
+}
+
+// Where X11 and Wayland are the way to a screen, they announce themselves in the
+// environment; elsewhere the platform always has one.
+bool DisplayAnnounced() {
+#if defined(__unix__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+#else
+    return true;
+#endif
+}
+
+// SDL falls back to these when no real driver starts; nothing they draw is ever seen.
+bool DrawsNowhere(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 static_assert(Window::ReferenceWidth == engine::ScreenMapping::ReferenceWidth &&
               Window::ReferenceHeight == engine::ScreenMapping::ReferenceHeight);
 
@@ -60,11 +83,21 @@ bool Window::Open() {
     // The left button is turned into a finger here, only where there is no touch screen;
     // SDL's own mouse-made fingers would count every press twice.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!VideoDriverChosen() && !DisplayAnnounced()) {
+        _noDisplay = true;
+        _error = "DISPLAY and WAYLAND_DISPLAY are not set";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         _error = SDL_GetError();
         return false;
     }
     _sdlStarted = true;
+    if (!VideoDriverChosen() && DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+        _noDisplay = true;
+        _error = std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -34,6 +34,8 @@ public:
 
     bool Open();
     const std::string& Error() const { return _error; }
+    // Open failed for want of a display: SDL would only have drawn where nobody sees it.
+    bool NoDisplay() const { return _noDisplay; }
     bool CloseRequested() const { return _closeRequested; }
 
     // Sleeps to hold the target frame rate and returns the seconds since the last frame.
@@ -63,6 +65,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _glContext = nullptr;
     bool _closeRequested = false;
+    bool _noDisplay = false;
     bool _sdlStarted = false;
     std::uint64_t _lastFrameCounter = 0;
     std::string _error;

@@ -1,6 +1,8 @@
 #include "engine/core/Trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <system_error>
 
 #include "engine/core/Time.h"
 
@@ -12,6 +14,7 @@ Trace::~Trace() {
 
 bool Trace::Open(const std::string& path) {
     Close();
+    _writeError.clear();
     if (path == "-") {
         _file = stdout;
         _ownsFile = false;
@@ -23,11 +26,27 @@ bool Trace::Open(const std::string& path) {
 }
 
 void Trace::Close() {
-    if (_file != nullptr) {
-        std::fflush(_file);
-        if (_ownsFile) {
-            std::fclose(_file);
-        }
+    if (_file == nullptr) {
+        return;
+    }
+    std::FILE* file = _file;
+    const bool owned = _ownsFile;
+    _file = nullptr;
+    _ownsFile = false;
+    errno = 0;
+    if (std::fflush(file) != 0 && !WriteFailed()) {
+        FailWrite(errno);
+    }
+    if (owned && std::fclose(file) != 0 && !WriteFailed()) {
+        FailWrite(errno);
+    }
+}
+
+void Trace::FailWrite(int error) {
+    _writeError = std::generic_category().message(error != 0 ? error : EIO);
+    // Standard output is not ours to close; it is only no longer written.
+    if (_file != nullptr && _ownsFile) {
+        std::fclose(_file);
     }
     _file = nullptr;
     _ownsFile = false;
@@ -48,9 +67,11 @@ void Trace::Emit(std::string_view event, const Fields& fields) {
     // Invalid UTF-8 in a text must not stop the trace.
     const std::string text =
         line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    std::fwrite(text.data(), 1, text.size(), _file);
-    std::fputc('\n', _file);
-    std::fflush(_file);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), _file) != text.size() ||
+        std::fputc('\n', _file) == EOF || std::fflush(_file) != 0) {
+        FailWrite(errno);
+    }
 }
 
 }  // namespace engine

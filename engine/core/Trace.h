@@ -30,12 +30,20 @@ public:
     void Close();
     bool IsOpen() const { return _file != nullptr; }
 
+    // The first write that failed (a full disk, a closed output) closes the trace: a
+    // trace with a line missing would mislead whoever reads it. Empty while all is well.
+    bool WriteFailed() const { return !_writeError.empty(); }
+    const std::string& WriteError() const { return _writeError; }
+
     void Emit(std::string_view event, const Fields& fields = Fields::object());
 
 private:
+    void FailWrite(int error);
+
     const Time* _time = nullptr;
     std::FILE* _file = nullptr;
     bool _ownsFile = false;
+    std::string _writeError;
 };
 
 }  // namespace engine

@@ -137,19 +137,27 @@ const UiElement* UiFrame::FindVisible(std::string_view name) const {
     return nullptr;
 }
 
-Button* UiFrame::ButtonAt(glm::vec2 point) const {
+const UiElement* UiFrame::TargetAt(glm::vec2 point) const {
     for (auto it = _elements.rbegin(); it != _elements.rend(); ++it) {
-        if (!it->rect.Contains(point) || !HasEnabled(*it->object, true)) {
-            continue;
+        if (it->rect.Contains(point) && HasEnabled(*it->object, true)) {
+            return &*it;
         }
-        for (GameObject* object = it->object; object != nullptr; object = object->Parent()) {
-            for (Button* button : object->GetComponents<Button>()) {
-                if (button->Enabled()) {
-                    return button;
-                }
+    }
+    return nullptr;
+}
+
+Button* UiFrame::ButtonAt(glm::vec2 point) const {
+    const UiElement* target = TargetAt(point);
+    return target != nullptr ? ButtonOf(*target->object) : nullptr;
+}
+
+Button* UiFrame::ButtonOf(GameObject& object) {
+    for (GameObject* at = &object; at != nullptr; at = at->Parent()) {
+        for (Button* button : at->GetComponents<Button>()) {
+            if (button->Enabled()) {
+                return button;
             }
         }
-        return nullptr;
     }
     return nullptr;
 }

@@ -45,10 +45,15 @@ public:
 
     // The topmost element named `name` with an enabled graphic or button, or none.
     const UiElement* FindVisible(std::string_view name) const;
+    // The topmost raycast target (an element with an enabled raycast graphic or button)
+    // under this reference point: what a touch there lands on. None when nothing does.
+    const UiElement* TargetAt(glm::vec2 point) const;
     // Where a touch at this reference point goes: the nearest enabled button at or
-    // above the topmost raycast target (an enabled raycast graphic or button) under
-    // the point. None when nothing takes the touch or what takes it holds no button.
+    // above the topmost raycast target under the point. None when nothing takes the
+    // touch or what takes it holds no button.
     Button* ButtonAt(glm::vec2 point) const;
+    // The nearest enabled button at or above the object: the one a touch on it presses.
+    static Button* ButtonOf(GameObject& object);
 
 private:
     std::vector<UiElement> _elements;

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {
@@ -70,6 +74,50 @@ std::optional<glm::vec2> UiSystem::FindPressPoint(std::string_view name) const {
         return element->rect.Center();
     }
     return std::nullopt;
+}
+
+namespace {
+bool IsWithin(const GameObject& object, const GameObject& ancestor) {
+    for (const GameObject* at = &object; at != nullptr; at = at->Parent()) {
+        if (at == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string InTheWay(const UiElement* target) {
+    if (target == nullptr) {
+        return "nothing at its centre takes touches";
+    }
+    return fmt::format("'{}' (canvas '{}') is in the way", target->object->Name(),
+                       target->canvas->GetGameObject().Name());
+}
+}  // namespace
+
+UiSystem::PressAim UiSystem::AimPress(std::string_view name) const {
+    const UiFrame frame = UiFrame::Collect(_runtime);
+    const UiElement* element = frame.FindVisible(name);
+    if (element == nullptr) {
+        return {};
+    }
+    const glm::vec2 centre = element->rect.Center();
+    PressAim aim{centre, {}};
+    const UiElement* target = frame.TargetAt(centre);
+    if (Button* button = UiFrame::ButtonOf(*element->object)) {
+        if (frame.ButtonAt(centre) != button) {
+            aim.obstacle = InTheWay(target);
+        } else if (!button->interactable) {
+            aim.obstacle = "it does not take taps yet (its button is not interactable)";
+        }
+        return aim;
+    }
+    // Without a button the touch is only a tap there; it must not land on something else.
+    if (target != nullptr && !IsWithin(*target->object, *element->object) &&
+        !IsWithin(*element->object, *target->object)) {
+        aim.obstacle = InTheWay(target);
+    }
+    return aim;
 }
 
 UiSystem::Press* UiSystem::FindPress(int fingerId) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +27,23 @@ public:
 
     void PollPlatformEvents(Runtime& runtime) override;
 
+    // Where a script's `press NAME` touches, and whether the touch would reach what it
+    // is meant for.
+    struct PressAim {
+        // The centre, in reference pixels, of the topmost visible, enabled element named
+        // so; none when there is no such element.
+        std::optional<glm::vec2> point;
+        // Empty when a touch at the point reaches the element; otherwise what stops it:
+        // another element over it, or a button that does not take taps yet.
+        std::string obstacle;
+
+        bool Reaches() const { return point && obstacle.empty(); }
+    };
+
     // The centre, in reference pixels, of the topmost visible, enabled element whose
-    // scene object is named `name`: where a script's `press NAME` touches.
+    // scene object is named `name`, whatever may lie over it.
     std::optional<glm::vec2> FindPressPoint(std::string_view name) const;
+    PressAim AimPress(std::string_view name) const;
 
 private:
     struct Press {

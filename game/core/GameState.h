@@ -18,6 +18,12 @@ enum class GameState : std::int32_t {
     TEST = 7,  // never entered: the "previous state" of a listener's first synchronisation
 };
 
+// Every state, in numeric order.
+inline constexpr GameState AllGameStates[] = {
+    GameState::BOOT,    GameState::MAINMENU, GameState::RUNGAME, GameState::PAUSE,
+    GameState::REVIVED, GameState::PREEND,   GameState::ENDGAME, GameState::TEST,
+};
+
 // The upper-case name ("MAINMENU"), as scripts and traces write it.
 std::string_view GameStateName(GameState state);
 

@@ -78,7 +78,7 @@ TEST(ScriptParserTest, ParsesEveryCommand) {
         {"focus", Command(Kind::Focus)},
         {"quit", Command(Kind::Quit)},
         {"wait RUNGAME", WithText(Kind::Wait, "RUNGAME", ScriptCommand::kDefaultWaitSeconds)},
-        {"wait PRE_END 2.5", WithText(Kind::Wait, "PRE_END", 2.5)},
+        {"wait PREEND 2.5", WithText(Kind::Wait, "PREEND", 2.5)},
         {"wait MAINMENU 0", WithText(Kind::Wait, "MAINMENU", 0)},
         {"shot out/frame 1.png", WithText(Kind::Shot, "out/frame 1.png")},
         {"probe", Command(Kind::Probe)},
@@ -175,9 +175,15 @@ TEST(ScriptParserTest, BadLinesGiveOneLocatedError) {
         {"ad skip", "'ad' must be followed by earn or close, got 'skip'"},
         {"ad earn now", "'ad' has an extra argument 'now' (usage: ad earn|close)"},
         {"wait", "'wait' is missing STATE (usage: wait STATE [S])"},
-        {"wait rungame", "'wait' needs a STATE of capital letters and underscores, got 'rungame'"},
+        {"wait rungame",
+         "'wait' needs one of the game's states (BOOT, MAINMENU, RUNGAME, PAUSE, REVIVED, "
+         "PREEND, ENDGAME, TEST), got 'rungame'"},
         {"wait RUN-GAME",
-         "'wait' needs a STATE of capital letters and underscores, got 'RUN-GAME'"},
+         "'wait' needs one of the game's states (BOOT, MAINMENU, RUNGAME, PAUSE, REVIVED, "
+         "PREEND, ENDGAME, TEST), got 'RUN-GAME'"},
+        {"wait MAINMENNU 2",
+         "'wait' needs one of the game's states (BOOT, MAINMENU, RUNGAME, PAUSE, REVIVED, "
+         "PREEND, ENDGAME, TEST), got 'MAINMENNU'"},
         {"wait RUNGAME soon", "'wait' needs a number for S, got 'soon'"},
         {"wait RUNGAME -1", "'wait' needs S of 0 or more seconds, got '-1'"},
         {"wait RUNGAME 5 6", "'wait' has an extra argument '6' (usage: wait STATE [S])"},
@@ -248,6 +254,23 @@ TEST_F(ScriptLoadTest, UnreadableFileIsAnError) {
               missing.string() + ": cannot read script: No such file or directory");
     EXPECT_EQ(ScriptParser::Load(_dir).error,
               _dir.string() + ": cannot read script: Is a directory");
+}
+
+TEST_F(ScriptLoadTest, ScriptsLargerThanTheLimitAreRefused) {
+    // A line, then a comment up to the last byte allowed.
+    std::string text = "probe\n#";
+    text.resize(ScriptParser::MaxScriptBytes - 1, 'x');
+    text += '\n';
+    const std::filesystem::path atLimit = Write("at-limit.txt", text);
+    ScriptParser::Result result = ScriptParser::Load(atLimit);
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.script.Lines().size(), 1u);
+
+    const std::string refused = ": cannot read script: larger than the 8 MiB a script may hold";
+    const std::filesystem::path overLimit = Write("over-limit.txt", text + "\n");
+    EXPECT_EQ(ScriptParser::Load(overLimit).error, overLimit.string() + refused);
+    // A device that never ends is read only as far as the limit.
+    EXPECT_EQ(ScriptParser::Load("/dev/zero").error, "/dev/zero" + refused);
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -20,14 +24,15 @@ struct RunResult {
     std::string errors;  // standard error: the messages and the log
 };
 
-// Runs the real executable with a fresh data directory, as a user would.
-RunResult RunTossfall(const std::string& arguments) {
+// Runs the real executable with a fresh data directory, as a user would; `environment`
+// goes before it on the shell's line ("env -u DISPLAY", say).
+RunResult RunTossfall(const std::string& arguments, const std::string& environment = "") {
     static int runNumber = 0;
     const std::filesystem::path dataDir =
         std::filesystem::temp_directory_path() /
         ("tossfall-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++runNumber));
     const std::string errorFile = dataDir.string() + ".stderr";
-    const std::string command = std::string("'") + TOSSFALL_EXECUTABLE + "' --data-dir '" +
+    const std::string command = environment + " '" + TOSSFALL_EXECUTABLE + "' --data-dir '" +
                                 dataDir.string() + "' " + arguments + " 2>'" + errorFile + "'";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
@@ -168,13 +173,43 @@ TEST(Cli, ScriptFailuresExitThree) {
     EXPECT_NE(run.errors.find("NoSuchButton"), std::string::npos) << run.errors;
 }
 
+TEST(Cli, APressTheLoadingScreenWouldTakeFailsNamingIt) {
+    // The menu is up at once; the loading screen stays over it for its first two seconds.
+    const std::string tooSoon = WriteScript("soon", "wait MAINMENU 5\npress PlayButton\n");
+    RunResult run = RunTossfall("--headless --script '" + tooSoon + "' --trace -");
+    EXPECT_EQ(run.exitCode, 3) << run.errors;
+    EXPECT_NE(run.errors.find(":2: press PlayButton: 'Loaderbg' (canvas 'LoaderCanvas') is in "
+                              "the way"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.output.find("\"ev\":\"error\""), std::string::npos) << run.output;
+
+    const std::string later =
+        WriteScript("later", "wait MAINMENU 5\n+2.5 press PlayButton\nwait RUNGAME 2\n");
+    run = RunTossfall("--headless --script '" + later + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
 TEST(Cli, MalformedScriptIsRejectedBeforeTheRun) {
-    const std::string script = WriteScript("bad", "probe\njump 3\n");
-    const RunResult run = RunTossfall("--headless --script '" + script + "'");
-    EXPECT_EQ(run.exitCode, 2);
-    const std::vector<std::string> lines = Lines(run.errors);
-    ASSERT_EQ(lines.size(), 1u) << run.errors;
-    EXPECT_NE(lines[0].find(":2:"), std::string::npos) << lines[0];
+    struct Case {
+        std::string script;
+        std::string named;
+    };
+    const Case cases[] = {
+        {WriteScript("bad", "probe\njump 3\n"), ":2:"},
+        // A misspelt state would only have timed out.
+        {WriteScript("state", "wait MAINMENNU 2\n"),
+         ":1: 'wait' needs one of the game's states (BOOT, MAINMENU, RUNGAME"},
+        // Read only up to the limit, not until memory runs out.
+        {"/dev/zero", "/dev/zero: cannot read script: larger than the 8 MiB"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = RunTossfall("--headless --script '" + c.script + "'");
+        EXPECT_EQ(run.exitCode, 2) << c.script;
+        const std::vector<std::string> lines = Lines(run.errors);
+        ASSERT_EQ(lines.size(), 1u) << run.errors;
+        EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
+    }
 }
 
 TEST(Cli, TheSameSeedGivesTheSameRun) {
@@ -184,6 +219,81 @@ TEST(Cli, TheSameSeedGivesTheSameRun) {
     ASSERT_EQ(first.exitCode, 0) << first.errors;
     EXPECT_NE(first.output.find("LoaderHintText"), std::string::npos);
     EXPECT_EQ(first.output, second.output);
+}
+
+TEST(Cli, HeadlessRunsAreRepeatableWithoutASeed) {
+    // The loading tip alone is one of three; five runs alike are no coincidence.
+    const RunResult first = RunTossfall("--headless --max-seconds 3 --trace -");
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_NE(first.output.find("LoaderHintText"), std::string::npos);
+    for (int run = 2; run <= 5; ++run) {
+        EXPECT_EQ(RunTossfall("--headless --max-seconds 3 --trace -").output, first.output)
+            << "run " << run;
+    }
+}
+
+// The run goes on when its trace cannot be written, but says so once and does not end
+// as a success: whoever reads the trace would be misled.
+TEST(Cli, ATraceThatCannotBeWrittenFailsTheRun) {
+    const std::filesystem::path limited =
+        std::filesystem::temp_directory_path() / ("tossfall-trace-" + std::to_string(::getpid()));
+    struct Case {
+        std::string what;
+        std::string arguments;
+        std::string named;
+        std::optional<rlim_t> fileSizeLimit;
+    };
+    const Case cases[] = {
+        {"a full device", "--trace /dev/full", "'/dev/full': No space left on device", {}},
+        {"standard output on a full device",
+         "--trace - >/dev/full",
+         "'-': No space left on device",
+         {}},
+        {"a file that fills up later", "--trace '" + limited.string() + "'",
+         "'" + limited.string() + "': File too large", 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<testsupport::FileSizeLimit> fullDisk;
+        if (c.fileSizeLimit) {
+            fullDisk.emplace(*c.fileSizeLimit);
+        }
+        const RunResult run = RunTossfall("--headless --max-seconds 3 " + c.arguments);
+        fullDisk.reset();
+        EXPECT_EQ(run.exitCode, 2);
+        std::vector<std::string> traceMessages;
+        for (const std::string& line : Lines(run.errors)) {
+            if (line.find("--trace") != std::string::npos) {
+                traceMessages.push_back(line);
+            }
+        }
+        ASSERT_EQ(traceMessages.size(), 1u) << run.errors;
+        EXPECT_NE(traceMessages[0].find(c.named), std::string::npos) << traceMessages[0];
+    }
+    // The first lines went out before the disk filled.
+    EXPECT_GT(std::filesystem::file_size(limited), 0u);
+    std::filesystem::remove(limited);
+}
+
+TEST(Cli, WithoutADisplayTheWindowIsRefusedWithAHint) {
+    const RunResult run =
+        RunTossfall("--max-seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<std::string> lines = Lines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
+}
+
+TEST(Cli, AVideoDriverChosenByTheUserIsUsedWithoutADisplay) {
+    // How tests and tools run a real window on a machine without a screen.
+    const RunResult run = RunTossfall(
+        "--max-seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(run.errors.find("no display"), std::string::npos) << run.errors;
+    if (run.errors.find("no window could be opened") != std::string::npos) {
+        GTEST_SKIP() << "no offscreen GL context here: " << run.errors;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
 }  // namespace

@@ -298,9 +298,14 @@ TEST(GameFlowCli, TheMenuOpensTheCalendarAndItPaysOnceADay) {
     ASSERT_EQ(first.Events("probe").size(), 1u);
     EXPECT_EQ(first.Events("probe")[0]["coins"], 100);
 
+    // Today's reward is taken: the claim button no longer takes taps, and says so.
     GameRun sameDay = RunGame(data, "--date 2026-12-22 " + Script(data, claim));
-    ASSERT_EQ(sameDay.Events("probe").size(), 1u) << sameDay.errors;
-    EXPECT_EQ(sameDay.Events("probe")[0]["coins"], 100);
+    EXPECT_EQ(sameDay.exitCode, 3);
+    EXPECT_NE(sameDay.errors.find("press CalendarClaimButton: it does not take taps yet"),
+              std::string::npos)
+        << sameDay.errors;
+    ASSERT_EQ(sameDay.Events("end").size(), 1u) << sameDay.errors;
+    EXPECT_EQ(sameDay.Events("end")[0]["coins"], 100);
 
     GameRun nextDay = RunGame(data, "--date 2026-12-23 " + Script(data, claim));
     ASSERT_EQ(nextDay.exitCode, 0) << nextDay.errors;

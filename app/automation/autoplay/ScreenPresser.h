@@ -10,7 +10,9 @@ class UiSystem;
 namespace app {
 
 // Presses the visible UI elements by name, as a person taps them: down and up at the
-// element's centre (the up on the next frame), exactly like a script's `press`.
+// element's centre (the up on the next frame), where a script's `press` touches. Unlike
+// a script line it does not fail when something covers the element: like a person, the
+// built-in player taps again a little later.
 class ScreenPresser {
 public:
     static constexpr int FingerId = 1;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/HookRecorder.h"
+#include "support/FileSizeLimit.h"
 
 namespace enginetest {
 namespace {
@@ -113,6 +114,35 @@ TEST_F(TraceTest, NothingIsWrittenWhileClosedAndABadPathStaysClosed) {
     EXPECT_FALSE(_runtime.GetTrace().IsOpen());
     _runtime.GetTrace().Emit("still ignored");
     EXPECT_FALSE(std::filesystem::exists(_path));
+}
+
+TEST_F(TraceTest, AFailedWriteClosesTheTraceAndSaysWhy) {
+    engine::Trace& trace = _runtime.GetTrace();
+    // A device that is always full fails on the first line.
+    ASSERT_TRUE(trace.Open("/dev/full"));
+    EXPECT_FALSE(trace.WriteFailed());
+    trace.Emit("boot");
+    EXPECT_TRUE(trace.WriteFailed());
+    EXPECT_EQ(trace.WriteError(), "No space left on device");
+    EXPECT_FALSE(trace.IsOpen());
+
+    // A disk that fills up later: the lines before stay whole, nothing follows the gap.
+    ASSERT_TRUE(trace.Open(_path.string()));
+    EXPECT_FALSE(trace.WriteFailed());
+    {
+        const testsupport::FileSizeLimit fullDisk(200);
+        for (int i = 0; i < 20; ++i) {
+            trace.Emit("tick", Json{{"i", i}});
+        }
+    }
+    EXPECT_EQ(trace.WriteError(), "File too large");
+    EXPECT_FALSE(trace.IsOpen());
+    const std::vector<std::string> lines = ReadLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_LT(lines.size(), 20u);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(Json::parse(lines[i])["i"], i);
+    }
 }
 
 }  // namespace
