@@ -258,7 +258,7 @@ void Application::LoadFirstScene() {
     engine::Runtime& runtime = GetRuntime();
     engine::SceneManager& scenes = runtime.Scenes();
     if (!_options.scene) {
-        // An empty boot scene when the content has none yet.
+        // The boot scene and its managers live for the whole run.
         scenes.LoadPermanentScene(BootSceneName);
         return;
     }
