@@ -29,6 +29,8 @@ constexpr float MinRadius = 0.05f;
 // it a radius off every edge of the mesh, and a goal at an edge (the nearest reachable
 // point to somewhere unreachable) would never be reached.
 constexpr float FinalApproachRadii = 2.0f;
+// Goals closer than this are one goal.
+constexpr float SameGoalDistance = 0.01f;
 constexpr unsigned char SteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
                                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
 
@@ -51,6 +53,45 @@ dtCrowdAgentParams ToDetour(const NavAgentParams& params) {
 
 glm::vec3 ToVec(const float* v) {
     return glm::vec3(v[0], v[1], v[2]);
+}
+
+bool HasGoal(const dtCrowdAgent& agent) {
+    return agent.targetState != DT_CROWDAGENT_TARGET_NONE &&
+           agent.targetState != DT_CROWDAGENT_TARGET_FAILED &&
+           agent.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+}
+
+bool StandsOn(const dtCrowdAgent& agent, const float* point) {
+    return dtVdist2D(agent.npos, point) <= agent.params.radius &&
+           std::abs(agent.npos[1] - point[1]) <= agent.params.height * 0.5f;
+}
+
+// The agents without a goal of their own that stand on another's goal: what is chased.
+// Kept in the crowd, they would keep their chasers off them (separation reaches twelve
+// radii out and beats the slow-down near the goal), have them circle round (avoidance)
+// and stop them a radius short of a body that stands off the mesh at a wall.
+std::vector<dtCrowdAgent*> ChasedAgents(dtCrowd& crowd, int capacity) {
+    // Chasers mostly share one goal.
+    std::vector<const float*> goals;
+    for (int slot = 0; slot < capacity; ++slot) {
+        const dtCrowdAgent* agent = crowd.getAgent(slot);
+        if (agent->active && HasGoal(*agent) &&
+            std::none_of(goals.begin(), goals.end(), [&](const float* goal) {
+                return dtVdist2DSqr(goal, agent->targetPos) < SameGoalDistance * SameGoalDistance;
+            })) {
+            goals.push_back(agent->targetPos);
+        }
+    }
+    std::vector<dtCrowdAgent*> chased;
+    for (int slot = 0; slot < capacity && !goals.empty(); ++slot) {
+        dtCrowdAgent* agent = crowd.getEditableAgent(slot);
+        if (agent->active && !HasGoal(*agent) &&
+            std::any_of(goals.begin(), goals.end(),
+                        [&](const float* goal) { return StandsOn(*agent, goal); })) {
+            chased.push_back(agent);
+        }
+    }
+    return chased;
 }
 }  // namespace
 
@@ -235,7 +276,17 @@ void NavCrowd::Update(float deltaTime) {
         agent->params.updateFlags =
             finalApproach ? SteeringFlags : SteeringFlags | DT_CROWD_OBSTACLE_AVOIDANCE;
     }
+    // What is chased sits this step out: the others go straight for it, keeping apart
+    // from one another, and touching it is the bodies' business. It follows its object
+    // anyway (NavMeshAgent), so it misses no move of its own.
+    const std::vector<dtCrowdAgent*> chased = ChasedAgents(*_crowd, _capacity);
+    for (dtCrowdAgent* agent : chased) {
+        agent->active = false;
+    }
     _crowd->update(deltaTime, nullptr);
+    for (dtCrowdAgent* agent : chased) {
+        agent->active = true;
+    }
 }
 
 }  // namespace engine

@@ -51,7 +51,9 @@ public:
     // otherwise infinite: a cheap arrival test.
     float DistanceToEndInSight(int slot) const;
 
-    // Steers and moves every agent by `deltaTime` seconds (more than zero).
+    // Steers and moves every agent by `deltaTime` seconds (more than zero). An agent with
+    // no path of its own that stands where others are heading is left out of their
+    // steering: they go straight for it instead of keeping off it or circling it.
     void Update(float deltaTime);
 
 private:

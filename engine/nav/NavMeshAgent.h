@@ -15,8 +15,9 @@ class NavigationWorld;
 // crowd, y on the ground under it (plus baseOffset), yaw turned toward the direction of
 // travel at angularSpeed, and the horizontal velocity of a non-kinematic Rigidbody. Idle
 // or stopped, it follows its object instead, so that a body moved by physics or code
-// takes the agent along and other agents steer round it. Disabled, it leaves the crowd
-// and the object alone; enabled again, it stands on the mesh point nearest its object.
+// takes the agent along and other agents steer round it, save those heading for it: they
+// go straight for it. Disabled, it leaves the crowd and the object alone; enabled again,
+// it stands on the mesh point nearest its object.
 class NavMeshAgent : public Component {
 public:
     // Content fields; changes are picked up at the next crowd update.

@@ -143,6 +143,26 @@ TEST(GameFlowCli, SavedProgressOpensTheMenuOverTheNextLevel) {
     }
 }
 
+// The first boss chases from the start of the run: a player who presses Play and does
+// nothing more is caught, killed without a revive offer, and the level fails.
+TEST(GameFlowCli, TheFirstBossCatchesAPlayerWhoOnlyPressesPlay) {
+    DataDirectory data;
+    data.Write("data.save", json{{"lastCompletedLevel", 8}}.dump());
+    // The menu takes presses once the loading screen has gone.
+    const GameRun run =
+        RunGame(data, Script(data,
+                             "wait MAINMENU 5\n+2.5 press PlayButton\nwait RUNGAME 1\n"
+                             "wait ENDGAME 30\nprobe\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    EXPECT_EQ(run.Progression(), (std::vector<std::string>{"start Level9", "fail Level9"}));
+    const std::vector<json> probes = run.Events("probe");
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_EQ(probes[0]["level"], "Level9");
+    EXPECT_EQ(probes[0]["player"]["dead"], true);
+    EXPECT_EQ(probes[0]["boss"]["health"], 100);
+}
+
 TEST(GameFlowCli, AnUnreadableSaveIsKeptAsideAndTheGameStartsOver) {
     DataDirectory data;
     data.Write("data.save", "{\"lastCompletedLevel\": 2");

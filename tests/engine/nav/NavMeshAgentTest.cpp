@@ -180,6 +180,62 @@ TEST_F(NavMeshAgentTest, AnIdleAgentHoldsItsObjectAndOthersGoRoundIt) {
     EXPECT_GE(closest, walker.Radius() + standing.Radius() - 0.1f);
 }
 
+struct Chase {
+    const char* what;
+    float radius;
+    float speed;
+    // Where the idle quarry's object stands, and where the chaser starts.
+    glm::vec3 quarry;
+    glm::vec3 from;
+};
+
+void PrintTo(const Chase& chase, std::ostream* out) {
+    *out << chase.what;
+}
+
+class NavMeshAgentChaseTest : public NavMeshAgentTest,
+                              public ::testing::WithParamInterface<Chase> {};
+
+// Sent after an idle agent every frame, an agent of any size goes straight for it until it
+// touches its object: not kept off by it, not steered round it, and not stopped short of
+// a body that stands against a wall, off the mesh.
+TEST_P(NavMeshAgentChaseTest, GoesStraightForAnIdleAgentUntilItTouchesIt) {
+    const Chase& chase = GetParam();
+    NavMeshAgent& quarry = SpawnAgent("Quarry", chase.quarry);
+    quarry.SetRadius(0.4f);
+    NavMeshAgent& chaser = SpawnAgent("Chaser", chase.from);
+    chaser.SetRadius(chase.radius);
+    chaser.SetSpeed(chase.speed);
+    const float touching = chase.radius + quarry.Radius();
+    const float straightRun = HorizontalDistance(chase.from, chase.quarry) - touching;
+    const GameObject& body = quarry.GetGameObject();
+    const bool reached = RunUntil(
+        [&] {
+            return HorizontalDistance(chaser.GetGameObject().Position(), body.Position()) <=
+                   touching;
+        },
+        // The straight run and a little more: near a wall it keeps off it until the end.
+        straightRun / chase.speed + 2.0f,
+        [&] { ASSERT_TRUE(chaser.SetDestination(body.Position())); });
+    EXPECT_TRUE(reached) << "ended "
+                         << HorizontalDistance(chaser.GetGameObject().Position(), body.Position())
+                         << " m from it";
+    EXPECT_EQ(body.Position(), chase.quarry);
+}
+
+// The quarry's size is a person's; the block's east side is at x = 1, and its mesh edge
+// half a metre and a bit further out.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavMeshAgentChaseTest,
+    ::testing::Values(Chase{"SmallInTheOpen", 0.3f, 3.6f, {6.0f, 0.0f, 4.0f}, {-10.0f, 0.0f, 4.0f}},
+                      Chase{
+                          "MediumInTheOpen", 0.4f, 3.2f, {6.0f, 0.0f, 4.0f}, {-10.0f, 0.0f, 4.0f}},
+                      Chase{"LargeInTheOpen", 1.2f, 2.2f, {6.0f, 0.0f, 4.0f}, {-10.0f, 0.0f, 4.0f}},
+                      Chase{"SmallAtAWall", 0.3f, 3.6f, {1.4f, 0.0f, 0.0f}, {11.0f, 0.0f, 0.0f}},
+                      Chase{"MediumAtAWall", 0.4f, 3.2f, {1.4f, 0.0f, 0.0f}, {11.0f, 0.0f, 0.0f}},
+                      Chase{"LargeAtAWall", 1.2f, 2.2f, {1.4f, 0.0f, 0.0f}, {11.0f, 0.0f, 0.0f}}),
+    [](const ::testing::TestParamInfo<Chase>& info) { return info.param.what; });
+
 struct Unreachable {
     const char* what;
     glm::vec3 destination;

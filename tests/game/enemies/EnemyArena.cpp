@@ -1,6 +1,7 @@
 #include "tests/game/enemies/EnemyArena.h"
 
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/scene/SceneManager.h"
@@ -22,6 +23,18 @@ constexpr float ThrowForce = 14.0f;
 
 json Vec(const glm::vec3& v) {
     return json::array({v.x, v.y, v.z});
+}
+
+// The shipped player template, its controller swapped for the recording stand-in.
+json ShippedPlayer() {
+    std::ifstream file(std::string(TOSSFALL_CONTENT_DIR) + "/templates/Player.json");
+    json player = json::parse(file);
+    for (json& component : player.at("components")) {
+        if (component.at("type") == "PlayerController") {
+            component["type"] = "DyingPlayer";
+        }
+    }
+    return player;
 }
 }  // namespace
 
@@ -45,11 +58,17 @@ json GroupAt(const std::string& name, const glm::vec3& position, const glm::vec3
                                     {{"type", "EnemyGroupBehavior"}, {"_enemies", references}}})}};
 }
 
-EnemyArena::EnemyArena() {
+EnemyArena::EnemyArena(PlayerBody body) {
     engine::Runtime& runtime = Runtime();
     runtime.GetLog().SetEchoToStandardError(false);
     game::RegisterGameComponents(_platform.Registry());
-    _platform.Registry().Register<DyingPlayer>("DyingPlayer");
+    // With the controller's fields, so that it can stand in for it in the shipped player.
+    _platform.Registry()
+        .Register<DyingPlayer>("DyingPlayer")
+        .Field("_baseSpeed", &DyingPlayer::_baseSpeed)
+        .Field("swipeDelta", &DyingPlayer::swipeDelta)
+        .Field("_throwForce", &DyingPlayer::_throwForce)
+        .Field("_throwOffset", &DyingPlayer::_throwOffset);
     _platform.Registry().Register<RecordingUIManager>("RecordingUIManager");
     _platform.Content().Scan(TOSSFALL_CONTENT_DIR);
 
@@ -65,17 +84,18 @@ EnemyArena::EnemyArena() {
                         {"radius", 0.4},
                         {"height", 1.8}},
                        {{"type", "DyingPlayer"}}})}});
+    _platform.Content().AddTemplate("ShippedPlayer", ShippedPlayer());
+    const std::string player = body == PlayerBody::Shipped ? "ShippedPlayer" : "ArenaPlayer";
     _platform.Content().AddScene(
         "ArenaBoot",
         {{"objects",
-          json::array(
-              {{{"name", "GameManager"},
-                {"components", json::array({{{"type", "GameManager"},
-                                             {"PlayerPrefab", {{"template", "ArenaPlayer"}}}}})}},
-               {{"name", "UIManager"},
-                {"components", json::array({{{"type", "RecordingUIManager"}}})}},
-               {{"name", "EnemyManager"},
-                {"components", json::array({{{"type", "EnemyManager"}}})}}})}});
+          json::array({{{"name", "GameManager"},
+                        {"components", json::array({{{"type", "GameManager"},
+                                                     {"PlayerPrefab", {{"template", player}}}}})}},
+                       {{"name", "UIManager"},
+                        {"components", json::array({{{"type", "RecordingUIManager"}}})}},
+                       {{"name", "EnemyManager"},
+                        {"components", json::array({{{"type", "EnemyManager"}}})}}})}});
     engine::SceneManager& scenes = runtime.Scenes();
     scenes.SetPermanentScene(scenes.LoadSceneImmediately("ArenaBoot"));
     RunFrames(2);
@@ -94,6 +114,12 @@ void EnemyArena::LoadArena(json objects) {
     _platform.Content().AddScene(name, {{"objects", std::move(objects)}});
     engine::Scene& arena = Runtime().Scenes().LoadSceneImmediately(name);
     Runtime().Scenes().SetActiveScene(arena);
+    RunFrames(1);
+}
+
+void EnemyArena::LoadLevel(const std::string& name) {
+    engine::Scene& level = Runtime().Scenes().LoadSceneImmediately(name);
+    Runtime().Scenes().SetActiveScene(level);
     RunFrames(1);
 }
 

@@ -22,17 +22,27 @@ class DyingPlayer;
 
 // The whole engine headless (real physics, real navigation) with the shipped enemy
 // templates, a small boot scene (game manager, a recording UI manager, the enemy
-// manager, a player with a kinematic body) and arenas made in code: a floor named
-// "Ground" and whatever objects a test puts on it.
+// manager, a player) and arenas made in code: a floor named "Ground" and whatever
+// objects a test puts on it, or a shipped level.
 class EnemyArena {
 public:
-    EnemyArena();
+    enum class PlayerBody {
+        // A bare kinematic capsule that goes wherever a test puts it.
+        Kinematic,
+        // The shipped player (dynamic body, navigation agent, controller) whose death is
+        // recorded: what enemies really chase.
+        Shipped,
+    };
+
+    explicit EnemyArena(PlayerBody body = PlayerBody::Kinematic);
     ~EnemyArena();
     EnemyArena(const EnemyArena&) = delete;
     EnemyArena& operator=(const EnemyArena&) = delete;
 
     // Loads an arena of the given objects beside the floor and runs one frame.
     void LoadArena(nlohmann::json objects);
+    // Loads a shipped level scene instead of an arena and runs one frame.
+    void LoadLevel(const std::string& name);
     // RUNGAME entered from the current state.
     void EnterState(game::GameState state);
 
@@ -43,7 +53,7 @@ public:
 
     // A boulder at `from`, thrown along `direction` as the player throws.
     game::ThrowbableObject& Throw(const glm::vec3& from, const glm::vec3& direction);
-    // The kinematic player goes there; the physics sees it from the next step.
+    // The player goes there; the physics sees it from the next step.
     void PutPlayer(const glm::vec3& position);
 
     template <class T>
