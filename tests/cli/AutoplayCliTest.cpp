@@ -1,30 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "support/GameRun.h"
-
+#include "support/RunningGame.h"
 #include "support/TempDirectory.h"
-
-extern char** environ;
 
 namespace {
 
 using nlohmann::json;
 using testsupport::GameRun;
+using testsupport::RunningGame;
 using testsupport::TempDirectory;
 
 // The game's content with the small autoplay levels in place of the real ones: three
@@ -63,80 +55,6 @@ private:
 GameRun RunGame(const TempDirectory& data, const std::string& arguments) {
     return testsupport::RunGame(TOSSFALL_EXECUTABLE, data.Path(), arguments);
 }
-
-// The executable running headless, its trace read line by line as it plays, so that it can
-// be killed at a chosen moment as a phone's system kills a game in the background: no
-// handler runs and nothing more is written.
-class RunToKill {
-public:
-    RunToKill(const TempDirectory& data, const std::vector<std::string>& arguments) {
-        std::vector<std::string> words = {TOSSFALL_EXECUTABLE,  "--headless", "--data-dir",
-                                          data.Path().string(), "--trace",    "-"};
-        words.insert(words.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
-        int ends[2];
-        if (::pipe(ends) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addclose(&actions, ends[0]);
-        posix_spawn_file_actions_addclose(&actions, ends[1]);
-        if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            _pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        _output = ::fdopen(ends[0], "r");
-    }
-    ~RunToKill() {
-        Kill();
-        if (_output != nullptr) {
-            std::fclose(_output);
-        }
-    }
-    RunToKill(const RunToKill&) = delete;
-    RunToKill& operator=(const RunToKill&) = delete;
-
-    // The next trace event; null once the program has ended.
-    json NextEvent() {
-        std::string line;
-        char buffer[4096];
-        while (_output != nullptr && std::fgets(buffer, sizeof buffer, _output) != nullptr) {
-            line += buffer;
-            if (line.back() == '\n') {
-                json event = json::parse(line, nullptr, false);
-                trace.push_back(event);
-                return event;
-            }
-        }
-        return nullptr;
-    }
-
-    // SIGKILL; true when the program was still running and died of it.
-    bool Kill() {
-        if (_pid <= 0) {
-            return false;
-        }
-        ::kill(_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(_pid, &status, 0);
-        _pid = -1;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    }
-
-    std::vector<json> trace;
-
-private:
-    pid_t _pid = -1;
-    FILE* _output = nullptr;
-};
 
 TEST(AutoplayCli, WinPlaysEveryLevelThroughToTheCelebrationLevel) {
     const AutoplayContent content;
@@ -211,8 +129,9 @@ TEST(AutoplayCli, TheReviveCountdownReadsDownToZero) {
 TEST(AutoplayCli, AKilledRunKeepsTheLevelsItCompleted) {
     const AutoplayContent content;
     TempDirectory data;
-    RunToKill run(
-        data, {"--content", content.Root().string(), "--autoplay", "win", "--max-seconds", "400"});
+    RunningGame run(
+        TOSSFALL_EXECUTABLE, data.Path(),
+        {"--content", content.Root().string(), "--autoplay", "win", "--max-seconds", "400"});
     int completed = 0;
     int coins = 0;
     for (json event = run.NextEvent(); !event.is_null(); event = run.NextEvent()) {

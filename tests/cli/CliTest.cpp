@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/FileSizeLimit.h"
+#include "support/GameRun.h"
 
 namespace {
 
@@ -52,17 +52,6 @@ RunResult RunTossfall(const std::string& arguments, const std::string& environme
     return result;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 std::string Fixture(const std::string& name) {
     return std::string(TOSSFALL_TEST_FIXTURES) + "/" + name;
 }
@@ -78,7 +67,7 @@ TEST(Cli, HeadlessTraceIsJsonLinesEndingWithEnd) {
     const RunResult run = RunTossfall("--headless --max-seconds 1 --trace -");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<nlohmann::ordered_json> events;
-    for (const std::string& line : Lines(run.output)) {
+    for (const std::string& line : testsupport::Lines(run.output)) {
         nlohmann::ordered_json event = nlohmann::ordered_json::parse(line);  // throws if not JSON
         ASSERT_GE(event.size(), 3u) << line;
         auto key = event.begin();
@@ -110,7 +99,7 @@ TEST(Cli, BadArgumentsExitTwoWithOneLine) {
     for (const Case& c : cases) {
         const RunResult run = RunTossfall(c.arguments);
         EXPECT_EQ(run.exitCode, 2) << c.arguments;
-        const std::vector<std::string> lines = Lines(run.errors);
+        const std::vector<std::string> lines = testsupport::Lines(run.errors);
         ASSERT_EQ(lines.size(), 1u) << run.errors;
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
     }
@@ -125,7 +114,7 @@ TEST(Cli, ValidateNamesFileObjectAndFieldOfAnUnknownField) {
     const RunResult run =
         RunTossfall("--validate --content '" + Fixture("content/unknown-field") + "'");
     EXPECT_EQ(run.exitCode, 2);
-    const std::vector<std::string> lines = Lines(run.errors);
+    const std::vector<std::string> lines = testsupport::Lines(run.errors);
     ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_NE(lines[0].find("Level1.json"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("'Crate'"), std::string::npos) << lines[0];
@@ -137,7 +126,7 @@ TEST(Cli, ValidateNamesTheLevelAndTheEnemyThePlayerCannotReach) {
     const RunResult run =
         RunTossfall("--validate --content '" + Fixture("levelcheck/content-walled-off") + "'");
     EXPECT_EQ(run.exitCode, 2);
-    const std::vector<std::string> lines = Lines(run.errors);
+    const std::vector<std::string> lines = testsupport::Lines(run.errors);
     ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_NE(lines[0].find("Level101.json"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("'Group/Guard at (0, 0, 20)'"), std::string::npos) << lines[0];
@@ -149,7 +138,7 @@ TEST(Cli, ScriptEndsTheRunAndProbesAreTraced) {
     const RunResult run = RunTossfall("--headless --script '" + script + "' --trace -");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::vector<double> probeTimes;
-    for (const std::string& line : Lines(run.output)) {
+    for (const std::string& line : testsupport::Lines(run.output)) {
         const auto event = nlohmann::json::parse(line);
         if (event["ev"] == "probe") {
             probeTimes.push_back(event["t"].get<double>());
@@ -206,7 +195,7 @@ TEST(Cli, MalformedScriptIsRejectedBeforeTheRun) {
     for (const Case& c : cases) {
         const RunResult run = RunTossfall("--headless --script '" + c.script + "'");
         EXPECT_EQ(run.exitCode, 2) << c.script;
-        const std::vector<std::string> lines = Lines(run.errors);
+        const std::vector<std::string> lines = testsupport::Lines(run.errors);
         ASSERT_EQ(lines.size(), 1u) << run.errors;
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << lines[0];
     }
@@ -262,7 +251,7 @@ TEST(Cli, ATraceThatCannotBeWrittenFailsTheRun) {
         fullDisk.reset();
         EXPECT_EQ(run.exitCode, 2);
         std::vector<std::string> traceMessages;
-        for (const std::string& line : Lines(run.errors)) {
+        for (const std::string& line : testsupport::Lines(run.errors)) {
             if (line.find("--trace") != std::string::npos) {
                 traceMessages.push_back(line);
             }
@@ -279,7 +268,7 @@ TEST(Cli, WithoutADisplayTheWindowIsRefusedWithAHint) {
     const RunResult run =
         RunTossfall("--max-seconds 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(run.exitCode, 2);
-    const std::vector<std::string> lines = Lines(run.errors);
+    const std::vector<std::string> lines = testsupport::Lines(run.errors);
     ASSERT_EQ(lines.size(), 1u) << run.errors;
     EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,17 +23,6 @@ std::string Quoted(const std::filesystem::path& path) {
 
 std::string Fixture(const std::string& name) {
     return Quoted(std::filesystem::path(TOSSFALL_TEST_FIXTURES) / "content" / name);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty()) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
 }
 
 // How a run and the validator both meet the same content.
@@ -60,7 +48,7 @@ TEST(ContentCli, AContentRootWithoutTheGameIsRefusedInOneLine) {
         for (const char* mode : BothWays) {
             const GameRun run = RunOnce(std::string(mode) + " --content " + Quoted(c.root));
             EXPECT_EQ(run.exitCode, 2) << mode << " " << c.root;
-            const std::vector<std::string> lines = Lines(run.errors);
+            const std::vector<std::string> lines = testsupport::Lines(run.errors);
             ASSERT_EQ(lines.size(), 1u) << run.errors;
             EXPECT_EQ(lines[0], "tossfall: " + c.root.string() + ": " + c.says)
                 << mode << ": " << lines[0];
@@ -101,7 +89,7 @@ TEST(ContentCli, TheValidatorRefusesAThrowableThatTheRunCannotThrow) {
     const std::string content = " --content " + Fixture("throwable-without-body");
     const GameRun validation = RunOnce("--validate" + content);
     EXPECT_EQ(validation.exitCode, 2);
-    const std::vector<std::string> lines = Lines(validation.errors);
+    const std::vector<std::string> lines = testsupport::Lines(validation.errors);
     ASSERT_EQ(lines.size(), 1u) << validation.errors;
     EXPECT_NE(lines[0].find("Level1.json: object 'Props/Crate': field 'components': "
                             "ThrowbableObject needs a Rigidbody on the same object"),
@@ -121,7 +109,7 @@ TEST(ContentCli, AContentFileLargerThanTheLimitIsRefused) {
     for (const char* mode : BothWays) {
         const GameRun run = RunOnce(std::string(mode) + " --content " + Quoted(content.Path()));
         EXPECT_EQ(run.exitCode, 2) << mode;
-        const std::vector<std::string> lines = Lines(run.errors);
+        const std::vector<std::string> lines = testsupport::Lines(run.errors);
         ASSERT_EQ(lines.size(), 1u) << run.errors;
         EXPECT_EQ(lines[0], (content.Path() / "scenes" / "_boot.json").string() +
                                 ": larger than the limit of 1048576 bytes for a content file")

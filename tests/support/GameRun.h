@@ -21,6 +21,9 @@ struct GameRun {
     static nlohmann::json Fields(nlohmann::json event);
 };
 
+// The lines of a program's output, without the empty ones.
+std::vector<std::string> Lines(const std::string& text);
+
 // Runs `executable --headless --data-dir DATA --trace - ARGUMENTS`; the arguments are
 // handed to the shell as they stand, so quote paths in them.
 GameRun RunGame(const std::string& executable, const std::filesystem::path& dataDirectory,
