@@ -15,6 +15,7 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
+#include "tests/game/CoinBalance.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/StandIns.h"
 #include "tests/support/TempDirectory.h"
@@ -101,11 +102,11 @@ TEST_F(GameManagerTest, CompletedLevelPaysByIndexAndAdvancesTheProgress) {
         GameWorld world(data.Path(), {.totalLevels = 5});
         world.Boot();
         world.PlayLevel(c.levelIndex);
-        world.Game().coins = 40;
+        gametest::SetCoinBalance(world.Game(), 40);
 
         world.Game().EndGame(true);
 
-        EXPECT_EQ(world.Game().coins, 40 + c.coins);
+        EXPECT_EQ(world.Game().Coins(), 40 + c.coins);
         EXPECT_EQ(world.Runtime().Prefs().GetInt("Coin", -1), 40 + c.coins);
         EXPECT_EQ(world.Saves().LocalSave().lastCompletedLevel, 1);
         EXPECT_EQ(world.LogLinesWith("store review requested"), c.reviewRequested ? 1 : 0);
@@ -125,10 +126,9 @@ TEST_F(GameManagerTest, CoinsComeFromThePreferenceAndAreNotFlushedBySaveCoin) {
         first.Runtime().Prefs().Flush();
     }
     GameWorld& world = Booted();
-    EXPECT_EQ(world.Game().coins, 1234);
+    EXPECT_EQ(world.Game().Coins(), 1234);
 
-    world.Game().coins = 99;
-    world.Game().SaveCoin();
+    gametest::SetCoinBalance(world.Game(), 99);
     EXPECT_EQ(world.Runtime().Prefs().GetInt("Coin", 0), 99);
     EXPECT_TRUE(world.Runtime().Prefs().HasUnflushedChanges());
 }
@@ -142,14 +142,14 @@ TEST_F(GameManagerTest, DailyRewardDaysPayTheirCoinsAndAddUpTheirAmounts) {
     };
     const Case cases[] = {{1, 100, 100},   {2, 300, 300},   {3, 500, 500}, {4, 1000, 1000},
                           {5, 1500, 1500}, {6, 2000, 2000}, {7, 0, 5},     {8, 0, 0}};
-    int coins = world.Game().coins;
+    int coins = world.Game().Coins();
     int total = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE("day " + std::to_string(c.day));
         world.Calendar().Claim(c.day);
         coins += c.coins;
         total += c.amount;
-        EXPECT_EQ(world.Game().coins, coins);
+        EXPECT_EQ(world.Game().Coins(), coins);
         // Flushed at once: the claim is on disk even if the app dies now.
         engine::Preferences onDisk(world.Runtime().Files());
         EXPECT_EQ(onDisk.GetInt("Coin", -1), coins);
@@ -163,11 +163,11 @@ TEST_F(GameManagerTest, NoDailyRewardIsCreditedOnceTheGameManagerIsDisabled) {
     GameWorld& world = Booted();
     world.Game().SetEnabled(false);
     world.Calendar().Claim(1);
-    EXPECT_EQ(world.Game().coins, 0);
+    EXPECT_EQ(world.Game().Coins(), 0);
 
     world.Game().SetEnabled(true);
     world.Calendar().Claim(1);
-    EXPECT_EQ(world.Game().coins, 100);
+    EXPECT_EQ(world.Game().Coins(), 100);
 }
 
 // Catches on one level, each ending in a retry (after a failure) or a revive (after an

@@ -78,13 +78,13 @@ TEST_F(BossSmallTest, AMinionIgnoresTheHoldOfACaughtPlayer) {
 
 TEST_F(BossSmallTest, MinionsAreCountedAndPaidLikeOrdinaryEnemies) {
     EXPECT_EQ(arena.Enemies()._totalEnemyCount, 5);
-    const int coins = arena.Game().coins;
+    const int coins = arena.Game().Coins();
     BossSmall& minion = *minions[0];
     arena.Throw(minion.GetGameObject().Position() + glm::vec3(-2, 1, 0), {1, 0, 0});
     ASSERT_TRUE(arena.RunUntil([&] { return minion.IsDead(); }, 1.0f));
     EXPECT_EQ(arena.Enemies()._killedEnemyCount, 1);
     EXPECT_EQ(arena.Enemies()._remainingEnemyCount, 4);
-    EXPECT_EQ(arena.Game().coins, coins + 10);
+    EXPECT_EQ(arena.Game().Coins(), coins + 10);
     EXPECT_TRUE(minion.CanPickUp());
     EXPECT_FALSE(minion._navAgent->Enabled());
     EXPECT_FALSE(minion._animContoller->GetBool("isRunning"));
