@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
+#include "game/player/PlayerController.h"
 #include "tests/game/CoinBalance.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/StandIns.h"
@@ -211,15 +213,17 @@ TEST_F(GameManagerTest, CatchWithoutOfferKillsThePlayerAndEntersEndGameTwice) {
     world.states.clear();
     world.Design().colours.clear();
     world.Player().GetGameObject().SetPosition({1.0f, 0.0f, 2.0f});
+    world.Player().GetGameObject().SetEulerAngles({0.0f, 30.0f, 0.0f});
+    const glm::quat facing = world.Player().GetGameObject().Rotation();
     const std::size_t analyticsBefore = world.AnalyticsEvents().size();
 
     world.Game().Pre_end();
 
     EXPECT_THAT(world.states, ElementsAre(StateChange{GameState::ENDGAME, GameState::RUNGAME},
                                           StateChange{GameState::ENDGAME, GameState::ENDGAME}));
-    EXPECT_EQ(world.Player().deaths, 1);
-    // It faces its own position.
-    EXPECT_THAT(world.Player().facedPoints, ElementsAre(glm::vec3(1.0f, 0.0f, 2.0f)));
+    EXPECT_TRUE(world.Player().IsDead());
+    // Killed at its own position, it keeps its facing.
+    EXPECT_EQ(world.Player().GetGameObject().Rotation(), facing);
     EXPECT_THAT(world.Design().colours, ElementsAre("failed", "failed"));
     const std::vector<nlohmann::json> analytics = world.AnalyticsEvents();
     ASSERT_EQ(analytics.size(), analyticsBefore + 1);
@@ -238,7 +242,7 @@ TEST_F(GameManagerTest, CatchWithoutOfferOutsideARunStillEntersEndGameButKillsNo
     world.Game().Pre_end();
 
     EXPECT_THAT(world.states, ElementsAre(StateChange{GameState::ENDGAME, GameState::ENDGAME}));
-    EXPECT_EQ(world.Player().deaths, 0);
+    EXPECT_FALSE(world.Player().IsDead());
     EXPECT_TRUE(world.Game().LevelCompleted());
     EXPECT_EQ(world.AnalyticsEvents().size(), analyticsBefore);
 }
@@ -351,7 +355,7 @@ TEST_F(GameManagerTest, BindingsEnterTheirStates) {
 TEST_F(GameManagerTest, DestroyingTheGameManagerTakesItsSystemCopiesButNotThePlayer) {
     GameWorld& world = Booted();
     engine::Handle<game::SaveManager> saves(&world.Saves());
-    engine::Handle<DyingPlayer> player(&world.Player());
+    engine::Handle<game::PlayerController> player(&world.Player());
 
     world.Runtime().Destroy(world.Game());
     world.RunFrames(2);

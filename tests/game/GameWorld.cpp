@@ -54,7 +54,6 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
     _runtime.AddService(_calendar);
 
     game::RegisterGameComponents(_registry);
-    _registry.Register<DyingPlayer>("DyingPlayer");
     _registry.Register<RecordingUIManager>("RecordingUIManager");
     _registry.Register<RecordingDesignManager>("RecordingDesignManager");
     _registry.Register<RecordingAdsManager>("RecordingAdsManager");
@@ -64,7 +63,7 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
     _content.AddTemplate("Player", {{"name", "Player"},
                                     {"tag", "Player"},
                                     {"position", {4, 0, 4}},
-                                    {"components", json::array({Component("DyingPlayer")})}});
+                                    {"components", json::array({Component("PlayerController")})}});
     _content.AddTemplate("Camera", Manager("Camera", "CameraFollow"));
     _content.AddScene(
         "_boot",
@@ -152,8 +151,8 @@ game::SaveManager& GameWorld::Saves() {
     return *saves;
 }
 
-DyingPlayer& GameWorld::Player() {
-    return dynamic_cast<DyingPlayer&>(*Game().Player());
+game::PlayerController& GameWorld::Player() {
+    return *Game().Player();
 }
 
 RecordingUIManager& GameWorld::UI() {

@@ -16,12 +16,12 @@
 
 namespace game {
 class GameManager;
+class PlayerController;
 class SaveManager;
 }  // namespace game
 
 namespace gametest {
 
-class DyingPlayer;
 class RecordingAdsManager;
 class RecordingDesignManager;
 class RecordingUIManager;
@@ -68,7 +68,7 @@ public:
     engine::DailyRewardCalendar& Calendar() { return _calendar; }
     game::GameManager& Game();
     game::SaveManager& Saves();
-    DyingPlayer& Player();
+    game::PlayerController& Player();
     RecordingUIManager& UI();
     RecordingDesignManager& Design();
     RecordingAdsManager& Ads();

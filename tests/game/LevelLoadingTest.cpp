@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
 #include "game/player/ThrowbableObject.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/StandIns.h"
