@@ -283,7 +283,7 @@ TEST_F(GameManagerTest, CountdownRunsOnGameTimeShowsTheAdvertAndIsReadyAgainAfte
         ++frames;
     }
     EXPECT_NEAR(frames, 240, 1);
-    EXPECT_EQ(world.Ads().interstitialsShown, 1);
+    EXPECT_TRUE(world.Ads().IsShowing());
     EXPECT_LE(gameManager.countDown, 0.0f);
 
     // enemyMove: 0.2 s of game time later, ready for the next offer.
@@ -293,22 +293,23 @@ TEST_F(GameManagerTest, CountdownRunsOnGameTimeShowsTheAdvertAndIsReadyAgainAfte
     world.RunFrames(1);
     EXPECT_EQ(gameManager.countDown, 5.0f);
     EXPECT_FALSE(gameManager._Revivedpos);
-    EXPECT_EQ(world.Ads().interstitialsShown, 1);
+    EXPECT_TRUE(world.Ads().IsShowing());
 }
 
 // The advert stays on screen longer than the countdown's 0.2 s follow-up: the reward that
 // comes later still lets the enemies go after a fifth of a second of the resumed run.
 TEST_F(GameManagerTest, ARevivePutsTheEnemiesBackOnlyBrieflyHoweverLongTheAdvertTook) {
     GameWorld& world = CaughtOnLevelThree();
+    // The interstitial has loaded by the time the countdown runs out.
+    world.RunFrames(70);
     world.Game().Startcount = true;
     world.Game().countDown = 0.01f;
     world.RunFrames(60);
-    ASSERT_EQ(world.Ads().interstitialsShown, 1);
+    ASSERT_TRUE(world.Ads().IsShowing());
 
-    // The reward, as the advert service delivers it.
-    world.Game()._Revivedpos = true;
-    world.Game()._nextGameState = GameState::RUNGAME;
-    world.Game().UpdateState();
+    // Watched to the end: the service delivers the reward, which resumes the run.
+    ASSERT_TRUE(world.Ads().EndShowing(true));
+    EXPECT_EQ(world.Game().CurrentGameState(), GameState::RUNGAME);
     world.RunFrames(6);
     EXPECT_TRUE(world.Game()._Revivedpos);
     world.RunFrames(12);

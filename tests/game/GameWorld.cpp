@@ -52,11 +52,11 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
     _runtime.OpenStorage(dataDirectory);
     _runtime.AddService(_analytics);
     _runtime.AddService(_calendar);
+    _runtime.AddService(_ads);
 
     game::RegisterGameComponents(_registry);
     _registry.Register<RecordingUIManager>("RecordingUIManager");
     _registry.Register<RecordingDesignManager>("RecordingDesignManager");
-    _registry.Register<RecordingAdsManager>("RecordingAdsManager");
 
     _content.AddTemplate("SaveManager", Manager("SaveManager", "SaveManager"));
     _content.AddTemplate("DesignManager", Manager("DesignManager", "RecordingDesignManager"));
@@ -81,7 +81,7 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
                Manager("UIManager", "RecordingUIManager"),
                Manager("ThirdPartyManager", "ThirdPartyManager"),
                Manager("AnalyticsManager", "AnalyticsManager"),
-               Manager("AdsManager", "RecordingAdsManager")})}});
+               Manager("AdsManager", "AdsManager")})}});
     for (const char* name :
          {"Level1", "Level2", "Level3", "Level4", "Level5", "Level101", "TestScene"}) {
         _content.AddScene(name, Level(name));
@@ -90,6 +90,7 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
 
 GameWorld::~GameWorld() {
     _runtime.Scenes().UnloadAll();
+    _runtime.RemoveService(_ads);
     _runtime.RemoveService(_calendar);
     _runtime.RemoveService(_analytics);
 }
@@ -161,10 +162,6 @@ RecordingUIManager& GameWorld::UI() {
 
 RecordingDesignManager& GameWorld::Design() {
     return dynamic_cast<RecordingDesignManager&>(*game::DesignManager::Instance());
-}
-
-RecordingAdsManager& GameWorld::Ads() {
-    return dynamic_cast<RecordingAdsManager&>(*game::AdsManager::myAdsManager.Get());
 }
 
 int GameWorld::LogLinesWith(const std::string& text) const {

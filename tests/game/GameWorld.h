@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DailyRewardCalendar.h"
+#include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalAnalyticsService.h"
 #include "game/core/GameState.h"
 
@@ -22,7 +23,6 @@ class SaveManager;
 
 namespace gametest {
 
-class RecordingAdsManager;
 class RecordingDesignManager;
 class RecordingUIManager;
 
@@ -35,7 +35,8 @@ void PrintTo(const StateChange& change, std::ostream* out);
 
 // One run of the game, headless, on a data directory that may outlive it (the next run
 // of the app uses the same one). The content is small and made in code: a boot scene
-// laid out as the shipped one, with stand-ins for the parts built elsewhere, and tiny
+// laid out as the shipped one (the UI and design managers record the game manager's
+// calls to them), the local advertising service, and tiny
 // levels Level1 to Level5, Level101 and TestScene, each a floor and a crate.
 class GameWorld {
 public:
@@ -71,7 +72,8 @@ public:
     game::PlayerController& Player();
     RecordingUIManager& UI();
     RecordingDesignManager& Design();
-    RecordingAdsManager& Ads();
+    // The advertising service: adverts load and stay on screen until a test ends them.
+    engine::LocalAdsService& Ads() { return _ads; }
 
     // Every raise of the state-change event since the boot scene was loaded.
     std::vector<StateChange> states;
@@ -90,6 +92,8 @@ private:
     engine::ContentLibrary _content{_runtime, _registry};
     engine::LocalAnalyticsService _analytics{_runtime};
     engine::DailyRewardCalendar _calendar;
+    engine::LocalAdsService _ads{_runtime, engine::LocalAdsService::Fill::Fill,
+                                 engine::LocalAdsService::Ending::Manual};
     engine::Object _recorderLife;
 };
 

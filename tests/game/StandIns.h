@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/cosmetics/DesignManager.h"
-#include "game/services/AdsManager.h"
 #include "game/ui/UIManager.h"
 
 namespace gametest {
@@ -26,13 +25,6 @@ public:
     void SetFailedColour() override { colours.push_back("failed"); }
 
     std::vector<std::string> colours;
-};
-
-class RecordingAdsManager : public game::AdsManager {
-public:
-    void ShowRewardedInterstitialAd() override { ++interstitialsShown; }
-
-    int interstitialsShown = 0;
 };
 
 }  // namespace gametest
