@@ -55,7 +55,6 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
     _runtime.AddService(_ads);
 
     game::RegisterGameComponents(_registry);
-    _registry.Register<RecordingUIManager>("RecordingUIManager");
     _registry.Register<RecordingDesignManager>("RecordingDesignManager");
 
     _content.AddTemplate("SaveManager", Manager("SaveManager", "SaveManager"));
@@ -78,7 +77,16 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
                                                               {{"template", "DesignManager"}}})},
                                {"PlayerPrefab", {{"template", "Player"}}},
                                {"CameraPrefab", {{"template", "Camera"}}}}})}},
-               Manager("UIManager", "RecordingUIManager"),
+               // The menu's Play button is all of the screens the level loading touches.
+               {{"name", "UIManager"},
+                {"components", json::array({{{"type", "UIManager"},
+                                             {"_mainMenu", {{"object", "MainMenuCanvas"}}}}})},
+                {"children",
+                 json::array(
+                     {{{"name", "MainMenuCanvas"},
+                       {"components", json::array({{{"type", "MainMenu"},
+                                                    {"_playButton", {{"object", "PlayButton"}}}}})},
+                       {"children", json::array({{{"name", "PlayButton"}}})}}})}},
                Manager("ThirdPartyManager", "ThirdPartyManager"),
                Manager("AnalyticsManager", "AnalyticsManager"),
                Manager("AdsManager", "AdsManager")})}});
@@ -156,8 +164,9 @@ game::PlayerController& GameWorld::Player() {
     return *Game().Player();
 }
 
-RecordingUIManager& GameWorld::UI() {
-    return dynamic_cast<RecordingUIManager&>(*game::UIManager::Instance());
+bool GameWorld::PlayOffered() {
+    engine::GameObject* play = _runtime.FindByName("PlayButton");
+    return play != nullptr && play->ActiveSelf();
 }
 
 RecordingDesignManager& GameWorld::Design() {

@@ -24,7 +24,6 @@ class SaveManager;
 namespace gametest {
 
 class RecordingDesignManager;
-class RecordingUIManager;
 
 struct StateChange {
     game::GameState current;
@@ -35,8 +34,8 @@ void PrintTo(const StateChange& change, std::ostream* out);
 
 // One run of the game, headless, on a data directory that may outlive it (the next run
 // of the app uses the same one). The content is small and made in code: a boot scene
-// laid out as the shipped one (the UI and design managers record the game manager's
-// calls to them), the local advertising service, and tiny
+// laid out as the shipped one (the design manager records the game manager's calls to
+// it; the menu is only its Play button), the local advertising service, and tiny
 // levels Level1 to Level5, Level101 and TestScene, each a floor and a crate.
 class GameWorld {
 public:
@@ -70,7 +69,8 @@ public:
     game::GameManager& Game();
     game::SaveManager& Saves();
     game::PlayerController& Player();
-    RecordingUIManager& UI();
+    // Whether the main menu still offers Play.
+    bool PlayOffered();
     RecordingDesignManager& Design();
     // The advertising service: adverts load and stay on screen until a test ends them.
     engine::LocalAdsService& Ads() { return _ads; }

@@ -4,19 +4,11 @@
 #include <vector>
 
 #include "game/cosmetics/DesignManager.h"
-#include "game/ui/UIManager.h"
 
 namespace gametest {
 
 // Stand-ins for the parts of the game that the game manager calls and that are built
 // elsewhere: each does the least the game flow relies on and remembers the calls.
-
-class RecordingUIManager : public game::UIManager {
-public:
-    void DisablePlay() override { ++disablePlayCalls; }
-
-    int disablePlayCalls = 0;
-};
 
 class RecordingDesignManager : public game::DesignManager {
 public:
