@@ -12,7 +12,6 @@
 #include "game/player/PlayerController.h"
 #include "game/player/ThrowbableObject.h"
 #include "tests/game/GameWorld.h"
-#include "tests/game/StandIns.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {

@@ -7,9 +7,8 @@
 
 namespace gametest {
 
-// Stand-ins for the parts of the game that the game manager calls and that are built
-// elsewhere: each does the least the game flow relies on and remembers the calls.
-
+// The design manager with its sky colours recorded instead of tweened, so that a test
+// sees every outcome the game manager announces, in order, not just the last one.
 class RecordingDesignManager : public game::DesignManager {
 public:
     void SetNormalColour() override { colours.push_back("normal"); }
