@@ -54,8 +54,8 @@ void GameStateObserver::WatchGameManager() {
 void GameStateObserver::EndFrame(engine::Runtime& /*runtime*/) {
     WatchGameManager();
     if (game::GameManager* gameManager = game::GameManager::Instance()) {
-        if (gameManager->coins != _lastCoins) {
-            _lastCoins = gameManager->coins;
+        if (gameManager->Coins() != _lastCoins) {
+            _lastCoins = gameManager->Coins();
             _runtime.GetTrace().Emit("coins", {{"value", _lastCoins}});
         }
     }
@@ -121,7 +121,7 @@ nlohmann::ordered_json GameStateObserver::Probe() const {
     probe["state"] = StateName() ? nlohmann::ordered_json(*StateName()) : nullptr;
     probe["level"] = LevelField();
     const game::GameManager* gameManager = game::GameManager::Instance();
-    probe["coins"] = gameManager ? nlohmann::ordered_json(gameManager->coins) : nullptr;
+    probe["coins"] = gameManager ? nlohmann::ordered_json(gameManager->Coins()) : nullptr;
     probe["player"] = PlayerField();
     probe["enemies"] = EnemiesField();
     probe["boss"] = BossField();

@@ -20,8 +20,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
 #include "game/GameComponents.h"
-#include "game/core/LevelCheck.h"
-#include "game/core/ProgressionCheck.h"
+#include "game/levelcheck/LevelCheck.h"
+#include "game/levelcheck/ProgressionCheck.h"
 
 namespace app {
 

@@ -10,20 +10,6 @@
 
 namespace game {
 
-namespace {
-
-// Reads the player's death flag where the player has one.
-template <class Player>
-bool ReadDeadFlag(const Player& player, bool fallback) {
-    if constexpr (requires { player._isDead; }) {
-        return player._isDead;
-    } else {
-        return fallback;
-    }
-}
-
-}  // namespace
-
 void CameraFollow::Awake() {
     _cam = engine::Handle<engine::Camera>(
         GetGameObject().GetComponentInChildren<engine::Camera>(true));
@@ -53,7 +39,7 @@ bool CameraFollow::PlayerIsDead() const {
     const PlayerController* player = _player.Get();
     GameManager* game = GameManager::Instance();
     const bool lost = game != nullptr && !game->LevelCompleted();
-    return player != nullptr ? ReadDeadFlag(*player, lost) : lost;
+    return player != nullptr ? player->IsDead() : lost;
 }
 
 void CameraFollow::TweenTo(const glm::vec3& offset, const glm::vec3& rotation, float fieldOfView,

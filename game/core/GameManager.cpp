@@ -228,8 +228,7 @@ void GameManager::EndGame(bool levelCompleted) {
         if (SaveManager* save = SaveManager::Instance()) {
             save->LevelCompleted();
         }
-        coins += _currentLevelIndex == TutorialLevelIndex ? TutorialLevelCoins : LevelCoins;
-        SaveCoin();
+        AddCoins(_currentLevelIndex == TutorialLevelIndex ? TutorialLevelCoins : LevelCoins);
         if (_currentLevelIndex == ReviewLevelIndex && services) {
             services->StartReviewCoroutine();
         }
@@ -261,6 +260,11 @@ void GameManager::Pre_end() {
         UpdateState();
     }
     ++Revived_count;
+}
+
+void GameManager::AddCoins(int amount) {
+    coins += amount;
+    SaveCoin();
 }
 
 void GameManager::SaveCoin() {
@@ -301,8 +305,7 @@ void GameManager::OnClaimPrizeDailyRewards(int day) {
     }
     GetRuntime().GetLog().Info(reward.unit);
     GetRuntime().GetLog().Info(fmt::format("{}", reward.reward));
-    coins += DailyRewardCoins(day);
-    SaveCoin();
+    AddCoins(DailyRewardCoins(day));
     if (GetRuntime().HasStorage()) {
         engine::Preferences& prefs = GetRuntime().Prefs();
         prefs.SetInt(PreferenceKeys::MyReward,

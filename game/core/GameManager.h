@@ -59,7 +59,6 @@ public:
     EventGameState OnGameStateChange;
     engine::Handle<PlayerController> _player;
 
-    int coins = 0;
     // The revive countdown, in seconds of game time, and whether it runs.
     float countDown = 5.0f;
     bool Startcount = false;
@@ -105,6 +104,10 @@ public:
     // A living enemy caught the player: revive offer or end of the level.
     void Pre_end();
 
+    int Coins() const { return coins; }
+    // The one way the balance changes: kills, levels and daily rewards pay, the shop
+    // charges a negative amount. The new balance goes to the "Coin" preference at once.
+    void AddCoins(int amount);
     // The "Coin" preference; not flushed here (the save manager flushes on pause,
     // focus loss and quit).
     void SaveCoin();
@@ -141,6 +144,8 @@ private:
     void InstantiateSystemPrefabs();
     void RunEntryActions();
 
+    // Read through Coins(), changed through AddCoins(); LoadCoin restores it at start.
+    int coins = 0;
     std::vector<engine::Handle<engine::GameObject>> _instancedSystemPrefabs;
     int _celebrationLevelIndex = CelebrationLevelIndex;
     std::string _currentLevelName;

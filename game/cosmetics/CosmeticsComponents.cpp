@@ -4,7 +4,6 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/MaterialAsset.h"
 #include "game/cosmetics/DesignManager.h"
-#include "game/cosmetics/PreviewStage.h"
 
 namespace game {
 
@@ -20,19 +19,6 @@ void RegisterCosmeticsComponents(engine::ComponentRegistry& registry) {
         .Field("_skyboxMaterial", &DesignManager::_skyboxMaterial)
         .Field("horizonColors", &DesignManager::horizonColors)
         .Field("bottomColors", &DesignManager::bottomColors);
-    registry.Register<PreviewStage>("PreviewStage")
-        .Field("viewportPoint", &PreviewStage::viewportPoint)
-        .Field("screenHeightPerMetre", &PreviewStage::screenHeightPerMetre)
-        .Field("rewardViewportPoint", &PreviewStage::rewardViewportPoint)
-        .Field("rewardScreenHeightPerMetre", &PreviewStage::rewardScreenHeightPerMetre)
-        .Field("distance", &PreviewStage::distance)
-        .Field("tilt", &PreviewStage::tilt)
-        .Field("swayDegrees", &PreviewStage::swayDegrees)
-        .Field("swaySeconds", &PreviewStage::swaySeconds)
-        .Field("_studio", &PreviewStage::_studio)
-        .Field("_backdrop", &PreviewStage::_backdrop)
-        .Field("_rewardBackdrop", &PreviewStage::_rewardBackdrop)
-        .Field("_dummy", &PreviewStage::_dummy);
 }
 
 }  // namespace game

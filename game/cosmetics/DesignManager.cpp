@@ -39,14 +39,11 @@ int Wrap(int target, std::size_t count) {
     return target;
 }
 
-// The facade grows its rewarded videos elsewhere; until it has them the request is logged.
-template <class Facade>
-void RequestRewardedVideo(Facade* facade, int reason, engine::Log& log) {
-    if constexpr (requires { facade->ShowRewardedAd(reason); }) {
-        if (facade != nullptr) {
-            facade->ShowRewardedAd(reason);
-            return;
-        }
+// Without the facade there is no video to show; the request is logged and dropped.
+void RequestRewardedVideo(std::int32_t reason, engine::Log& log) {
+    if (ThirdPartyManager* facade = ThirdPartyManager::Instance.Get()) {
+        facade->ShowRewardedAd(reason);
+        return;
     }
     log.Warning(fmt::format("DesignManager: no rewarded video for reason {}", reason));
 }
@@ -114,18 +111,18 @@ void DesignManager::WearSkin(bool player, int id) {
 
 void DesignManager::Update() {
     const int code = adReason;
-    adReason = 0;
+    adReason = RewardReason::None;
     switch (code) {
-        case 1:
+        case RewardReason::PlayerSkin:
             UnlockItem();
             break;
-        case 2:
+        case RewardReason::EnemySkin:
             UnlockItem2();
             break;
-        case 3:
+        case RewardReason::Celebration:
             UnlockAnimation();
             break;
-        case 4:
+        case RewardReason::LevelReward:
             UnlockLevelRewardedItem();
             if (UIManager* ui = UIManager::Instance()) {
                 ui->CloseLevelRewardPanel();
@@ -212,7 +209,7 @@ bool DesignManager::SelectTexture(bool playerShopOpen) {
         ChangeSkin(playerShopOpen, previewed);
         return true;
     }
-    adReason = playerShopOpen ? 1 : 2;
+    adReason = playerShopOpen ? RewardReason::PlayerSkin : RewardReason::EnemySkin;
     requestedUnlockID = previewed;
     return false;
 }
@@ -223,7 +220,7 @@ bool DesignManager::SelectAnimation() {
         return true;
     }
     requestedUnlockID = _shopSelectedCelebrationId;
-    RequestRewardedVideo(ThirdPartyManager::Instance.Get(), 3, GetRuntime().GetLog());
+    RequestRewardedVideo(RewardReason::Celebration, GetRuntime().GetLog());
     return false;
 }
 
@@ -277,26 +274,27 @@ int DesignManager::Draw(std::size_t count) {
 bool DesignManager::GetRandomStuff() {
     std::vector<int> families;
     if (!_remainingPlayerTextures.empty()) {
-        families.push_back(1);
+        families.push_back(RewardReason::PlayerSkin);
     }
     if (!_remainingEnemyTextures.empty()) {
-        families.push_back(2);
+        families.push_back(RewardReason::EnemySkin);
     }
     if (!_remainingCelebrations.empty()) {
-        families.push_back(3);
+        families.push_back(RewardReason::Celebration);
     }
     if (families.empty()) {
         return false;
     }
     rewardAdType = families[static_cast<std::size_t>(Draw(families.size()))];
-    const std::vector<int>& remaining = rewardAdType == 1   ? _remainingPlayerTextures
-                                        : rewardAdType == 2 ? _remainingEnemyTextures
-                                                            : _remainingCelebrations;
+    const std::vector<int>& remaining =
+        rewardAdType == RewardReason::PlayerSkin  ? _remainingPlayerTextures
+        : rewardAdType == RewardReason::EnemySkin ? _remainingEnemyTextures
+                                                  : _remainingCelebrations;
     rewardAdID = remaining[static_cast<std::size_t>(Draw(remaining.size()))];
-    if (rewardAdType == 3) {
+    if (rewardAdType == RewardReason::Celebration) {
         ChangeAnimation(rewardAdID, true);
     } else {
-        ChangeTexture(rewardAdType == 1, rewardAdID, true);
+        ChangeTexture(rewardAdType == RewardReason::PlayerSkin, rewardAdID, true);
     }
     return true;
 }
@@ -304,7 +302,7 @@ bool DesignManager::GetRandomStuff() {
 void DesignManager::UnlockLevelRewardedItem() {
     SaveManager* save = SaveManager::Instance();
     switch (rewardAdType) {
-        case 1:
+        case RewardReason::PlayerSkin:
             _unlockedPlayerTextures.push_back(rewardAdID);
             if (save != nullptr) {
                 save->UnlockPlayerSkin(rewardAdID);
@@ -312,7 +310,7 @@ void DesignManager::UnlockLevelRewardedItem() {
             Remove(_remainingPlayerTextures, rewardAdID);
             ChangeSkin(true, rewardAdID);
             break;
-        case 2:
+        case RewardReason::EnemySkin:
             _unlockedEnemyTextures.push_back(rewardAdID);
             if (save != nullptr) {
                 save->UnlockEnemySkin(rewardAdID);
@@ -320,7 +318,7 @@ void DesignManager::UnlockLevelRewardedItem() {
             Remove(_remainingEnemyTextures, rewardAdID);
             ChangeSkin(false, rewardAdID);
             break;
-        case 3:
+        case RewardReason::Celebration:
             _unlockedCelebrations.push_back(rewardAdID);
             if (save != nullptr) {
                 save->UnlockCelebration(rewardAdID);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
+#include "game/core/RewardReason.h"
 #include "game/core/Singleton.h"
 
 namespace engine {
@@ -52,11 +53,11 @@ public:
     std::vector<int> _remainingEnemyTextures;
     std::vector<int> _remainingCelebrations;
 
-    // Deferred unlock: 1 player skin, 2 enemy skin, 3 celebration, 4 level reward.
-    int adReason = 0;
+    // Deferred unlock, one of RewardReason.
+    int adReason = RewardReason::None;
     int requestedUnlockID = -1;
     int rewardAdID = -1;
-    // 1 player skin, 2 enemy skin, 3 celebration.
+    // The drawn item's family: RewardReason PlayerSkin, EnemySkin or Celebration.
     int rewardAdType = -1;
 
     // Blend value of the celebration the player plays at the end of a won level.

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "game/core/GameManager.h"
-#include "game/enemies/UiRelay.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -32,7 +31,7 @@ void EnemyManager::DecrementEnemyCount() {
     ++_killedEnemyCount;
     UIManager* ui = UIManager::Instance();
     if (ui && _totalEnemyCount != 0) {
-        RelayEnemyBar(*ui, _killedEnemyCount * 100 / _totalEnemyCount);
+        ui->UpdateEnemyBar(_killedEnemyCount * 100 / _totalEnemyCount);
     }
     if (_remainingEnemyCount != 0) {
         return;
@@ -44,8 +43,8 @@ void EnemyManager::DecrementEnemyCount() {
     gameManager->EndGame(true);
     // The completion above may have replaced the UI manager's state; look again.
     ui = UIManager::Instance();
-    if (ui && gameManager->CurrentLevelIndex() == TutorialLevelIndex && !EnemyTextShown(*ui) &&
-        MarkEnemyTextShown(*ui)) {
+    if (ui && gameManager->CurrentLevelIndex() == TutorialLevelIndex && !ui->enemyTextUI) {
+        ui->enemyTextUI = true;
         if (engine::GameObject* hint = GetRuntime().FindWithTag("EnemyUI")) {
             hint->SetActive(false);
         }

@@ -25,8 +25,7 @@ void GroupCount::ReportDeath() {
     // The last kill completes the level (and pays for it) before its own coins.
     enemies->DecrementEnemyCount();
     if (GameManager* gameManager = GameManager::Instance()) {
-        gameManager->coins += CoinsPerKill;
-        gameManager->SaveCoin();
+        gameManager->AddCoins(CoinsPerKill);
     }
 }
 

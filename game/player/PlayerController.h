@@ -56,9 +56,9 @@ public:
     void SetIsDead(bool value);
 
     // Kill the player facing `position`: Die only while the revive offer is up, DieBoss
-    // only during a run. Virtual so that a stand-in can die in its place.
+    // only during a run.
     void Die(glm::vec3 position);
-    virtual void DieBoss(glm::vec3 position);
+    void DieBoss(glm::vec3 position);
 
     void HandleGameStateChange(GameState currentGameState, GameState prevGameState);
     // Back at the level start: origin, identity rotation, animations reset.

@@ -40,9 +40,8 @@ public:
     bool Rewarded = false;
 
     void DisplayRewardedVideoAd();
-    // Shows the rewarded interstitial if one is loaded, and requests the next. Virtual so
-    // that a stand-in can take its place.
-    virtual void ShowRewardedInterstitialAd();
+    // Shows the rewarded interstitial if one is loaded, and requests the next.
+    void ShowRewardedInterstitialAd();
 
     void CreateAndLoadRewardedAd();
     void RequestRewardedInterstitial();

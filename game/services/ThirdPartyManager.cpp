@@ -64,18 +64,18 @@ void ThirdPartyManager::Update() {
     GetTime().SetTimeScale(1.0f);
     adComplete = false;
     GrantReward(adReason);
-    adReason = ReasonNone;
+    adReason = RewardReason::None;
 }
 
 void ThirdPartyManager::GrantReward(std::int32_t reason) {
-    if (reason == ReasonLevelReward) {
+    if (reason == RewardReason::LevelReward) {
         if (DesignManager* design = DesignManager::Instance()) {
             design->UnlockLevelRewardedItem();
         }
         if (UIManager* ui = UIManager::Instance()) {
             ui->CloseLevelRewardPanel();
         }
-    } else if (reason == ReasonCelebration) {
+    } else if (reason == RewardReason::Celebration) {
         if (DesignManager* design = DesignManager::Instance()) {
             design->UnlockAnimation();
         }

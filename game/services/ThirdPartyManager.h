@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "game/core/RewardReason.h"
 
 namespace game {
 
@@ -19,15 +20,10 @@ public:
     // reads as empty only once the facade is destroyed.
     static inline engine::Handle<ThirdPartyManager> Instance;
 
-    // Reason codes of a rewarded-video request.
-    static constexpr std::int32_t ReasonNone = 0;
-    static constexpr std::int32_t ReasonCelebration = 3;
-    static constexpr std::int32_t ReasonLevelReward = 4;
-
     // A completion has arrived and waits for the next frame.
     bool adComplete = false;
-    // The reason of the pending request; 0 for none.
-    std::int32_t adReason = ReasonNone;
+    // The reason of the pending request (RewardReason); None for none.
+    std::int32_t adReason = RewardReason::None;
 
     void ShowRewardedAd(std::int32_t adReason);
     // The advert wrapper's completion: `watched` is false when no video was ready, and the

@@ -12,6 +12,7 @@
 #include "engine/ui/OperationTable.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/core/RewardReason.h"
 #include "game/cosmetics/DesignManager.h"
 #include "game/services/ThirdPartyManager.h"
 #include "game/ui/PreEndGameUI.h"
@@ -28,13 +29,11 @@ void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
     }
 }
 
-template <class Facade>
-void RequestRewardedVideo(Facade* facade, int reason, engine::Log& log) {
-    if constexpr (requires { facade->ShowRewardedAd(reason); }) {
-        if (facade != nullptr) {
-            facade->ShowRewardedAd(reason);
-            return;
-        }
+// Without the facade there is no video to show; the request is logged and dropped.
+void RequestRewardedVideo(std::int32_t reason, engine::Log& log) {
+    if (ThirdPartyManager* facade = ThirdPartyManager::Instance.Get()) {
+        facade->ShowRewardedAd(reason);
+        return;
     }
     log.Warning(fmt::format("EndGame: no rewarded video for reason {}", reason));
 }
@@ -84,7 +83,7 @@ void EndGame::ResetLevelButton(bool completed) {
     }
     GameManager* game = GameManager::Instance();
     if (engine::Text* coins = _coinText.Get(); coins != nullptr && game != nullptr) {
-        coins->SetText(std::to_string(game->coins));
+        coins->SetText(std::to_string(game->Coins()));
     }
     SetButtonsInteractable(true);
     if (completed && game != nullptr && game->CurrentLevelIndex() % LevelRewardEvery == 0) {
@@ -111,7 +110,7 @@ void EndGame::ShowAdReward() {
 }
 
 void EndGame::ClaimAD() {
-    RequestRewardedVideo(ThirdPartyManager::Instance.Get(), 4, GetRuntime().GetLog());
+    RequestRewardedVideo(RewardReason::LevelReward, GetRuntime().GetLog());
 }
 
 void EndGame::CancelRewardAd() {

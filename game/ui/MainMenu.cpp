@@ -65,7 +65,7 @@ void MainMenu::Setup() {
         level->SetText("LEVEL " + std::to_string(nextLevel));
     }
     if (engine::Text* coins = _coinText.Get(); coins != nullptr && GameManager::IsInitialized()) {
-        coins->SetText(std::to_string(GameManager::Instance()->coins));
+        coins->SetText(std::to_string(GameManager::Instance()->Coins()));
     }
     if (nextLevel >= ControlsHiddenFromLevel) {
         Show(_controlsPanel, false);
@@ -77,7 +77,7 @@ void MainMenu::Setup() {
 
 void MainMenu::Update() {
     if (engine::Text* coins = _coinText.Get(); coins != nullptr && GameManager::IsInitialized()) {
-        const std::string text = std::to_string(GameManager::Instance()->coins);
+        const std::string text = std::to_string(GameManager::Instance()->Coins());
         if (coins->GetText() != text) {
             coins->SetText(text);
         }
@@ -258,7 +258,7 @@ void MainMenu::SelectProperty() {
 
     int rule = 0;
     for (int k = 1; k <= PricedItems && rule == 0; ++k) {
-        if (RuleMatches(*design, k) && PriceOf(k) <= game->coins) {
+        if (RuleMatches(*design, k) && PriceOf(k) <= game->Coins()) {
             rule = k;
         }
     }
@@ -273,8 +273,7 @@ void MainMenu::SelectProperty() {
     if (RuleOwned(*design, rule)) {
         return;
     }
-    game->coins -= PriceOf(rule);
-    game->SaveCoin();
+    game->AddCoins(-PriceOf(rule));
 }
 
 }  // namespace game

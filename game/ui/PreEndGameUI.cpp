@@ -25,17 +25,6 @@ void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
     }
 }
 
-// The player's death at a point where the player has one; until then the boss's death,
-// which also ends the level as failed.
-template <class Player>
-void KillAt(Player& player, const glm::vec3& position) {
-    if constexpr (requires { player.Die(position); }) {
-        player.Die(position);
-    } else {
-        player.DieBoss(position);
-    }
-}
-
 }  // namespace
 
 void PreEndGameUI::DeclareOperations(engine::OperationTable& operations) {
@@ -61,7 +50,7 @@ void PreEndGameUI::Update() {
     TimerText();
     if (playerDead) {
         if (PlayerController* player = _player.Get()) {
-            KillAt(*player, player->GetGameObject().Position());
+            player->Die(player->GetGameObject().Position());
         }
     }
 }

@@ -80,7 +80,7 @@ void RunGame::UnPause() {
 
 void RunGame::Update() {
     if (engine::Text* coins = _coinText.Get(); coins != nullptr && GameManager::IsInitialized()) {
-        const std::string text = std::to_string(GameManager::Instance()->coins);
+        const std::string text = std::to_string(GameManager::Instance()->Coins());
         if (coins->GetText() != text) {
             coins->SetText(text);
         }

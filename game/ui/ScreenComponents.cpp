@@ -11,6 +11,7 @@
 #include "game/ui/EndGame.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/PreEndGameUI.h"
+#include "game/ui/PreviewStage.h"
 #include "game/ui/RunGame.h"
 #include "game/ui/Sound.h"
 #include "game/ui/TutorialUI.h"
@@ -91,6 +92,19 @@ void RegisterScreenComponents(engine::ComponentRegistry& registry) {
         .Field("SoundON", &Sound::SoundON)
         .Field("SoundOFF", &Sound::SoundOFF)
         .Field("SoundButton", &Sound::SoundButton);
+    registry.Register<PreviewStage>("PreviewStage")
+        .Field("viewportPoint", &PreviewStage::viewportPoint)
+        .Field("screenHeightPerMetre", &PreviewStage::screenHeightPerMetre)
+        .Field("rewardViewportPoint", &PreviewStage::rewardViewportPoint)
+        .Field("rewardScreenHeightPerMetre", &PreviewStage::rewardScreenHeightPerMetre)
+        .Field("distance", &PreviewStage::distance)
+        .Field("tilt", &PreviewStage::tilt)
+        .Field("swayDegrees", &PreviewStage::swayDegrees)
+        .Field("swaySeconds", &PreviewStage::swaySeconds)
+        .Field("_studio", &PreviewStage::_studio)
+        .Field("_backdrop", &PreviewStage::_backdrop)
+        .Field("_rewardBackdrop", &PreviewStage::_rewardBackdrop)
+        .Field("_dummy", &PreviewStage::_dummy);
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ enum class DummyShowcase { None, Shop, LevelReward };
 // shows the loading screen with a tip for the first seconds, plays the run music, and is
 // the one door through which the rest of the game reaches the screens. It must be
 // registered before the first level request, since that request may already remove the
-// menu's Play action. The relays are virtual so that a stand-in can take their place.
+// menu's Play action.
 class UIManager : public Singleton<UIManager>, public engine::Bindable {
 public:
     static constexpr float LoaderSeconds = 2.0f;
@@ -61,11 +61,11 @@ public:
     void HandleGameStateChange(GameState curState, GameState prevState);
     void UpdateEnemyBar(int perc);
     // The shop's price label shows the previewed item as owned.
-    virtual void UpdatePurchaseText();
+    void UpdatePurchaseText();
     // Hides the main menu's Play button and controls once every level is done.
-    virtual void DisablePlay();
+    void DisablePlay();
     // Hides the end screen's level-reward panel.
-    virtual void CloseLevelRewardPanel();
+    void CloseLevelRewardPanel();
     void IncTutorialPart();
     void PlayCollisionSound();
     engine::Routine DisableLoader();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,8 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
+#include "game/player/PlayerController.h"
+#include "tests/game/CoinBalance.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/StandIns.h"
 #include "tests/support/TempDirectory.h"
@@ -101,11 +104,11 @@ TEST_F(GameManagerTest, CompletedLevelPaysByIndexAndAdvancesTheProgress) {
         GameWorld world(data.Path(), {.totalLevels = 5});
         world.Boot();
         world.PlayLevel(c.levelIndex);
-        world.Game().coins = 40;
+        gametest::SetCoinBalance(world.Game(), 40);
 
         world.Game().EndGame(true);
 
-        EXPECT_EQ(world.Game().coins, 40 + c.coins);
+        EXPECT_EQ(world.Game().Coins(), 40 + c.coins);
         EXPECT_EQ(world.Runtime().Prefs().GetInt("Coin", -1), 40 + c.coins);
         EXPECT_EQ(world.Saves().LocalSave().lastCompletedLevel, 1);
         EXPECT_EQ(world.LogLinesWith("store review requested"), c.reviewRequested ? 1 : 0);
@@ -125,10 +128,9 @@ TEST_F(GameManagerTest, CoinsComeFromThePreferenceAndAreNotFlushedBySaveCoin) {
         first.Runtime().Prefs().Flush();
     }
     GameWorld& world = Booted();
-    EXPECT_EQ(world.Game().coins, 1234);
+    EXPECT_EQ(world.Game().Coins(), 1234);
 
-    world.Game().coins = 99;
-    world.Game().SaveCoin();
+    gametest::SetCoinBalance(world.Game(), 99);
     EXPECT_EQ(world.Runtime().Prefs().GetInt("Coin", 0), 99);
     EXPECT_TRUE(world.Runtime().Prefs().HasUnflushedChanges());
 }
@@ -142,14 +144,14 @@ TEST_F(GameManagerTest, DailyRewardDaysPayTheirCoinsAndAddUpTheirAmounts) {
     };
     const Case cases[] = {{1, 100, 100},   {2, 300, 300},   {3, 500, 500}, {4, 1000, 1000},
                           {5, 1500, 1500}, {6, 2000, 2000}, {7, 0, 5},     {8, 0, 0}};
-    int coins = world.Game().coins;
+    int coins = world.Game().Coins();
     int total = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE("day " + std::to_string(c.day));
         world.Calendar().Claim(c.day);
         coins += c.coins;
         total += c.amount;
-        EXPECT_EQ(world.Game().coins, coins);
+        EXPECT_EQ(world.Game().Coins(), coins);
         // Flushed at once: the claim is on disk even if the app dies now.
         engine::Preferences onDisk(world.Runtime().Files());
         EXPECT_EQ(onDisk.GetInt("Coin", -1), coins);
@@ -163,11 +165,11 @@ TEST_F(GameManagerTest, NoDailyRewardIsCreditedOnceTheGameManagerIsDisabled) {
     GameWorld& world = Booted();
     world.Game().SetEnabled(false);
     world.Calendar().Claim(1);
-    EXPECT_EQ(world.Game().coins, 0);
+    EXPECT_EQ(world.Game().Coins(), 0);
 
     world.Game().SetEnabled(true);
     world.Calendar().Claim(1);
-    EXPECT_EQ(world.Game().coins, 100);
+    EXPECT_EQ(world.Game().Coins(), 100);
 }
 
 // Catches on one level, each ending in a retry (after a failure) or a revive (after an
@@ -211,15 +213,17 @@ TEST_F(GameManagerTest, CatchWithoutOfferKillsThePlayerAndEntersEndGameTwice) {
     world.states.clear();
     world.Design().colours.clear();
     world.Player().GetGameObject().SetPosition({1.0f, 0.0f, 2.0f});
+    world.Player().GetGameObject().SetEulerAngles({0.0f, 30.0f, 0.0f});
+    const glm::quat facing = world.Player().GetGameObject().Rotation();
     const std::size_t analyticsBefore = world.AnalyticsEvents().size();
 
     world.Game().Pre_end();
 
     EXPECT_THAT(world.states, ElementsAre(StateChange{GameState::ENDGAME, GameState::RUNGAME},
                                           StateChange{GameState::ENDGAME, GameState::ENDGAME}));
-    EXPECT_EQ(world.Player().deaths, 1);
-    // It faces its own position.
-    EXPECT_THAT(world.Player().facedPoints, ElementsAre(glm::vec3(1.0f, 0.0f, 2.0f)));
+    EXPECT_TRUE(world.Player().IsDead());
+    // Killed at its own position, it keeps its facing.
+    EXPECT_EQ(world.Player().GetGameObject().Rotation(), facing);
     EXPECT_THAT(world.Design().colours, ElementsAre("failed", "failed"));
     const std::vector<nlohmann::json> analytics = world.AnalyticsEvents();
     ASSERT_EQ(analytics.size(), analyticsBefore + 1);
@@ -238,7 +242,7 @@ TEST_F(GameManagerTest, CatchWithoutOfferOutsideARunStillEntersEndGameButKillsNo
     world.Game().Pre_end();
 
     EXPECT_THAT(world.states, ElementsAre(StateChange{GameState::ENDGAME, GameState::ENDGAME}));
-    EXPECT_EQ(world.Player().deaths, 0);
+    EXPECT_FALSE(world.Player().IsDead());
     EXPECT_TRUE(world.Game().LevelCompleted());
     EXPECT_EQ(world.AnalyticsEvents().size(), analyticsBefore);
 }
@@ -279,7 +283,7 @@ TEST_F(GameManagerTest, CountdownRunsOnGameTimeShowsTheAdvertAndIsReadyAgainAfte
         ++frames;
     }
     EXPECT_NEAR(frames, 240, 1);
-    EXPECT_EQ(world.Ads().interstitialsShown, 1);
+    EXPECT_TRUE(world.Ads().IsShowing());
     EXPECT_LE(gameManager.countDown, 0.0f);
 
     // enemyMove: 0.2 s of game time later, ready for the next offer.
@@ -289,22 +293,23 @@ TEST_F(GameManagerTest, CountdownRunsOnGameTimeShowsTheAdvertAndIsReadyAgainAfte
     world.RunFrames(1);
     EXPECT_EQ(gameManager.countDown, 5.0f);
     EXPECT_FALSE(gameManager._Revivedpos);
-    EXPECT_EQ(world.Ads().interstitialsShown, 1);
+    EXPECT_TRUE(world.Ads().IsShowing());
 }
 
 // The advert stays on screen longer than the countdown's 0.2 s follow-up: the reward that
 // comes later still lets the enemies go after a fifth of a second of the resumed run.
 TEST_F(GameManagerTest, ARevivePutsTheEnemiesBackOnlyBrieflyHoweverLongTheAdvertTook) {
     GameWorld& world = CaughtOnLevelThree();
+    // The interstitial has loaded by the time the countdown runs out.
+    world.RunFrames(70);
     world.Game().Startcount = true;
     world.Game().countDown = 0.01f;
     world.RunFrames(60);
-    ASSERT_EQ(world.Ads().interstitialsShown, 1);
+    ASSERT_TRUE(world.Ads().IsShowing());
 
-    // The reward, as the advert service delivers it.
-    world.Game()._Revivedpos = true;
-    world.Game()._nextGameState = GameState::RUNGAME;
-    world.Game().UpdateState();
+    // Watched to the end: the service delivers the reward, which resumes the run.
+    ASSERT_TRUE(world.Ads().EndShowing(true));
+    EXPECT_EQ(world.Game().CurrentGameState(), GameState::RUNGAME);
     world.RunFrames(6);
     EXPECT_TRUE(world.Game()._Revivedpos);
     world.RunFrames(12);
@@ -351,7 +356,7 @@ TEST_F(GameManagerTest, BindingsEnterTheirStates) {
 TEST_F(GameManagerTest, DestroyingTheGameManagerTakesItsSystemCopiesButNotThePlayer) {
     GameWorld& world = Booted();
     engine::Handle<game::SaveManager> saves(&world.Saves());
-    engine::Handle<DyingPlayer> player(&world.Player());
+    engine::Handle<game::PlayerController> player(&world.Player());
 
     world.Runtime().Destroy(world.Game());
     world.RunFrames(2);

@@ -52,19 +52,17 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
     _runtime.OpenStorage(dataDirectory);
     _runtime.AddService(_analytics);
     _runtime.AddService(_calendar);
+    _runtime.AddService(_ads);
 
     game::RegisterGameComponents(_registry);
-    _registry.Register<DyingPlayer>("DyingPlayer");
-    _registry.Register<RecordingUIManager>("RecordingUIManager");
     _registry.Register<RecordingDesignManager>("RecordingDesignManager");
-    _registry.Register<RecordingAdsManager>("RecordingAdsManager");
 
     _content.AddTemplate("SaveManager", Manager("SaveManager", "SaveManager"));
     _content.AddTemplate("DesignManager", Manager("DesignManager", "RecordingDesignManager"));
     _content.AddTemplate("Player", {{"name", "Player"},
                                     {"tag", "Player"},
                                     {"position", {4, 0, 4}},
-                                    {"components", json::array({Component("DyingPlayer")})}});
+                                    {"components", json::array({Component("PlayerController")})}});
     _content.AddTemplate("Camera", Manager("Camera", "CameraFollow"));
     _content.AddScene(
         "_boot",
@@ -79,10 +77,19 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
                                                               {{"template", "DesignManager"}}})},
                                {"PlayerPrefab", {{"template", "Player"}}},
                                {"CameraPrefab", {{"template", "Camera"}}}}})}},
-               Manager("UIManager", "RecordingUIManager"),
+               // The menu's Play button is all of the screens the level loading touches.
+               {{"name", "UIManager"},
+                {"components", json::array({{{"type", "UIManager"},
+                                             {"_mainMenu", {{"object", "MainMenuCanvas"}}}}})},
+                {"children",
+                 json::array(
+                     {{{"name", "MainMenuCanvas"},
+                       {"components", json::array({{{"type", "MainMenu"},
+                                                    {"_playButton", {{"object", "PlayButton"}}}}})},
+                       {"children", json::array({{{"name", "PlayButton"}}})}}})}},
                Manager("ThirdPartyManager", "ThirdPartyManager"),
                Manager("AnalyticsManager", "AnalyticsManager"),
-               Manager("AdsManager", "RecordingAdsManager")})}});
+               Manager("AdsManager", "AdsManager")})}});
     for (const char* name :
          {"Level1", "Level2", "Level3", "Level4", "Level5", "Level101", "TestScene"}) {
         _content.AddScene(name, Level(name));
@@ -91,6 +98,7 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
 
 GameWorld::~GameWorld() {
     _runtime.Scenes().UnloadAll();
+    _runtime.RemoveService(_ads);
     _runtime.RemoveService(_calendar);
     _runtime.RemoveService(_analytics);
 }
@@ -152,20 +160,17 @@ game::SaveManager& GameWorld::Saves() {
     return *saves;
 }
 
-DyingPlayer& GameWorld::Player() {
-    return dynamic_cast<DyingPlayer&>(*Game().Player());
+game::PlayerController& GameWorld::Player() {
+    return *Game().Player();
 }
 
-RecordingUIManager& GameWorld::UI() {
-    return dynamic_cast<RecordingUIManager&>(*game::UIManager::Instance());
+bool GameWorld::PlayOffered() {
+    engine::GameObject* play = _runtime.FindByName("PlayButton");
+    return play != nullptr && play->ActiveSelf();
 }
 
 RecordingDesignManager& GameWorld::Design() {
     return dynamic_cast<RecordingDesignManager&>(*game::DesignManager::Instance());
-}
-
-RecordingAdsManager& GameWorld::Ads() {
-    return dynamic_cast<RecordingAdsManager&>(*game::AdsManager::myAdsManager.Get());
 }
 
 int GameWorld::LogLinesWith(const std::string& text) const {

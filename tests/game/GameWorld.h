@@ -11,20 +11,19 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/DailyRewardCalendar.h"
+#include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalAnalyticsService.h"
 #include "game/core/GameState.h"
 
 namespace game {
 class GameManager;
+class PlayerController;
 class SaveManager;
 }  // namespace game
 
 namespace gametest {
 
-class DyingPlayer;
-class RecordingAdsManager;
 class RecordingDesignManager;
-class RecordingUIManager;
 
 struct StateChange {
     game::GameState current;
@@ -35,7 +34,8 @@ void PrintTo(const StateChange& change, std::ostream* out);
 
 // One run of the game, headless, on a data directory that may outlive it (the next run
 // of the app uses the same one). The content is small and made in code: a boot scene
-// laid out as the shipped one, with stand-ins for the parts built elsewhere, and tiny
+// laid out as the shipped one (the design manager records the game manager's calls to
+// it; the menu is only its Play button), the local advertising service, and tiny
 // levels Level1 to Level5, Level101 and TestScene, each a floor and a crate.
 class GameWorld {
 public:
@@ -68,10 +68,12 @@ public:
     engine::DailyRewardCalendar& Calendar() { return _calendar; }
     game::GameManager& Game();
     game::SaveManager& Saves();
-    DyingPlayer& Player();
-    RecordingUIManager& UI();
+    game::PlayerController& Player();
+    // Whether the main menu still offers Play.
+    bool PlayOffered();
     RecordingDesignManager& Design();
-    RecordingAdsManager& Ads();
+    // The advertising service: adverts load and stay on screen until a test ends them.
+    engine::LocalAdsService& Ads() { return _ads; }
 
     // Every raise of the state-change event since the boot scene was loaded.
     std::vector<StateChange> states;
@@ -90,6 +92,8 @@ private:
     engine::ContentLibrary _content{_runtime, _registry};
     engine::LocalAnalyticsService _analytics{_runtime};
     engine::DailyRewardCalendar _calendar;
+    engine::LocalAdsService _ads{_runtime, engine::LocalAdsService::Fill::Fill,
+                                 engine::LocalAdsService::Ending::Manual};
     engine::Object _recorderLife;
 };
 

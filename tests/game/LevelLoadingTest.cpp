@@ -9,9 +9,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
+#include "game/player/PlayerController.h"
 #include "game/player/ThrowbableObject.h"
 #include "tests/game/GameWorld.h"
-#include "tests/game/StandIns.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -47,11 +47,11 @@ TEST_F(LevelLoadingTest, RequestsPastTheLastLevelLoadTheCelebrationLevelAndRemov
         int request;
         const char* scene;
         int index;
-        int disablePlayCalls;
+        bool playOffered;
     };
     const Case cases[] = {
-        {1, "Level1", 1, 0},     {2, "Level2", 2, 0},     {3, "Level3", 3, 0},
-        {4, "Level101", 101, 1}, {9, "Level101", 101, 1},
+        {1, "Level1", 1, true},      {2, "Level2", 2, true},      {3, "Level3", 3, true},
+        {4, "Level101", 101, false}, {9, "Level101", 101, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("request " + std::to_string(c.request));
@@ -62,7 +62,7 @@ TEST_F(LevelLoadingTest, RequestsPastTheLastLevelLoadTheCelebrationLevelAndRemov
         ASSERT_TRUE(world.RunUntilState(GameState::RUNGAME));
         EXPECT_EQ(world.Game().CurrentLevelName(), c.scene);
         EXPECT_EQ(world.Game().CurrentLevelIndex(), c.index);
-        EXPECT_EQ(world.UI().disablePlayCalls, c.disablePlayCalls);
+        EXPECT_EQ(world.PlayOffered(), c.playOffered);
         EXPECT_EQ(world.Runtime().Scenes().ActiveScene().Name(), c.scene);
     }
 }
@@ -77,7 +77,7 @@ TEST_F(LevelLoadingTest, TheLevelAfterTheCelebrationLevelIsTheCelebrationLevelAg
 
     EXPECT_EQ(world.Game().CurrentLevelName(), "Level101");
     EXPECT_EQ(world.Game().CurrentLevelIndex(), 101);
-    EXPECT_EQ(world.UI().disablePlayCalls, 2);
+    EXPECT_FALSE(world.PlayOffered());
     EXPECT_THAT(LoadedLevels(), ElementsAre("Level101"));
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/Save.h"
 #include "game/core/SaveManager.h"
+#include "tests/game/CoinBalance.h"
 #include "tests/game/GameWorld.h"
 #include "tests/support/AsideNames.h"
 #include "tests/support/TempDirectory.h"
@@ -156,7 +157,7 @@ TEST_F(SaveManagerTest, ThreeCompletionsThenPauseAndTheNextStartOpensLevelFour) 
     EXPECT_EQ(second.Saves().GetNextLevel(), 4);
     EXPECT_EQ(second.Game().CurrentLevelName(), "Level4");
     // The coins went to the preferences on the same pause.
-    EXPECT_EQ(second.Game().coins, 1000 + 500 + 500);
+    EXPECT_EQ(second.Game().Coins(), 1000 + 500 + 500);
 }
 
 TEST_F(SaveManagerTest, ProgressCountsCompletionsAlsoOfTheCelebrationLevel) {
@@ -191,8 +192,7 @@ TEST_F(SaveManagerTest, ACompletedLevelIsWrittenWithItsCoinsAtTheEndOfItsFrame) 
 
     world.Game().EndGame(true);
     // As the last kill does: its coins come after the completion, in the same frame.
-    world.Game().coins += 10;
-    world.Game().SaveCoin();
+    world.Game().AddCoins(10);
     EXPECT_FALSE(_data.Exists("data.save"));
     world.RunFrames(1);
 
@@ -264,12 +264,10 @@ TEST_F(SaveManagerTest, UnlockAndSelectActOnTheRecordAsGiven) {
 TEST_F(SaveManagerTest, FocusLossThenPauseWritesOnceAndFlushesThePreferencesEachTime) {
     GameWorld& world = Start();
     world.Saves().UnlockCelebration(2);
-    world.Game().coins = 10;
-    world.Game().SaveCoin();
+    gametest::SetCoinBalance(world.Game(), 10);
 
     world.Runtime().SendApplicationFocus(false);
-    world.Game().coins = 20;
-    world.Game().SaveCoin();
+    gametest::SetCoinBalance(world.Game(), 20);
     world.Runtime().SendApplicationPause(true);
 
     EXPECT_EQ(WritesOf("data.save"), 1);
@@ -280,8 +278,7 @@ TEST_F(SaveManagerTest, FocusLossThenPauseWritesOnceAndFlushesThePreferencesEach
 TEST_F(SaveManagerTest, QuitWritesAndFlushes) {
     GameWorld& world = Start();
     world.Saves().LevelCompleted();
-    world.Game().coins = 30;
-    world.Game().SaveCoin();
+    gametest::SetCoinBalance(world.Game(), 30);
 
     world.Runtime().SendApplicationQuit();
 
@@ -292,8 +289,7 @@ TEST_F(SaveManagerTest, QuitWritesAndFlushes) {
 TEST_F(SaveManagerTest, DestroyingTheSaveManagerWritesButDoesNotFlush) {
     GameWorld& world = Start();
     world.Saves().SetEnemySkin(4);
-    world.Game().coins = 50;
-    world.Game().SaveCoin();
+    gametest::SetCoinBalance(world.Game(), 50);
 
     world.Runtime().Destroy(world.Saves().GetGameObject());
     world.RunFrames(1);

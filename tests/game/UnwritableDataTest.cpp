@@ -182,7 +182,7 @@ protected:
         EXPECT_EQ(save->player_selectedSkin, 1);
 
         const json preferences = json::parse(_data.Read("prefs.json"));
-        EXPECT_EQ(preferences["Coin"], world.Game().coins);
+        EXPECT_EQ(preferences["Coin"], world.Game().Coins());
         EXPECT_EQ(preferences["MY_REWARD_KEY"], 100);
 
         EXPECT_EQ(world.AnalyticsEvents(),

@@ -18,6 +18,7 @@
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
+#include "tests/game/CoinBalance.h"
 
 namespace {
 
@@ -112,10 +113,10 @@ TEST_F(GameStateObserverTest, EveryStateChangeIsTracedAndWaitSeesOnlyEnteredStat
 TEST_F(GameStateObserverTest, CoinsAreTracedOnceAFrameWhenTheBalanceChanged) {
     Boot();
     RunFrames(2);
-    Game().coins = 10;
-    Game().coins = 25;
+    gametest::SetCoinBalance(Game(), 10);
+    gametest::SetCoinBalance(Game(), 25);
     RunFrames(3);
-    Game().coins = 15;
+    gametest::SetCoinBalance(Game(), 15);
     RunFrames(1);
     EXPECT_THAT(Traced("coins"), ElementsAre(json{{"value", 25}}, json{{"value", 15}}));
 }
@@ -137,7 +138,7 @@ TEST_F(GameStateObserverTest, EveryEndGameCountsAsAnEndedLevel) {
 TEST_F(GameStateObserverTest, ProbeAndEndReadTheGame) {
     Boot();
     RunFrames(2);
-    Game().coins = 42;
+    gametest::SetCoinBalance(Game(), 42);
     Game().Player()->GetGameObject().SetPosition({1.0f, 0.0f, -2.5f});
     Game().Player()->GetGameObject().SetEulerAngles({0.0f, 90.0f, 0.0f});
 

@@ -9,7 +9,7 @@
 #include "game/enemies/BossSmall.h"
 #include "game/enemies/EnemyBehavior.h"
 #include "game/enemies/EnemyManager.h"
-#include "tests/game/StandIns.h"
+#include "game/player/PlayerController.h"
 #include "tests/game/enemies/EnemyArena.h"
 
 namespace gametest {
@@ -57,7 +57,7 @@ TEST_F(BossSmallTest, AMinionsCatchKillsThePlayerWithoutAnOffer) {
     arena.PutPlayer(minions[0]->GetGameObject().Position() + glm::vec3(0, 0, -0.6f));
     ASSERT_TRUE(arena.RunUntil(
         [&] { return arena.Game().CurrentGameState() == GameState::ENDGAME; }, 1.0f));
-    EXPECT_EQ(arena.Player().deaths, 1);
+    EXPECT_TRUE(arena.Player().IsDead());
     EXPECT_FALSE(arena.Game().LevelCompleted());
     EXPECT_EQ(arena.Game().Revived_count, 0);
 }
@@ -73,18 +73,18 @@ TEST_F(BossSmallTest, AMinionIgnoresTheHoldOfACaughtPlayer) {
     EXPECT_TRUE(arena.Find<game::EnemyBehavior>("Guard")._navAgent->IsStopped());
     EXPECT_FALSE(minions[0]->_navAgent->IsStopped());
     EXPECT_GT(Flat(minions[0]->GetGameObject().Position(), before), 0.5f);
-    EXPECT_EQ(arena.Player().deaths, 0);
+    EXPECT_FALSE(arena.Player().IsDead());
 }
 
 TEST_F(BossSmallTest, MinionsAreCountedAndPaidLikeOrdinaryEnemies) {
     EXPECT_EQ(arena.Enemies()._totalEnemyCount, 5);
-    const int coins = arena.Game().coins;
+    const int coins = arena.Game().Coins();
     BossSmall& minion = *minions[0];
     arena.Throw(minion.GetGameObject().Position() + glm::vec3(-2, 1, 0), {1, 0, 0});
     ASSERT_TRUE(arena.RunUntil([&] { return minion.IsDead(); }, 1.0f));
     EXPECT_EQ(arena.Enemies()._killedEnemyCount, 1);
     EXPECT_EQ(arena.Enemies()._remainingEnemyCount, 4);
-    EXPECT_EQ(arena.Game().coins, coins + 10);
+    EXPECT_EQ(arena.Game().Coins(), coins + 10);
     EXPECT_TRUE(minion.CanPickUp());
     EXPECT_FALSE(minion._navAgent->Enabled());
     EXPECT_FALSE(minion._animContoller->GetBool("isRunning"));

@@ -11,8 +11,8 @@
 #include "game/enemies/Boss.h"
 #include "game/enemies/BossGroupBehaviour.h"
 #include "game/enemies/EnemyManager.h"
+#include "game/player/PlayerController.h"
 #include "game/player/ThrowbableObject.h"
-#include "tests/game/StandIns.h"
 #include "tests/game/enemies/EnemyArena.h"
 
 namespace gametest {
@@ -110,16 +110,16 @@ TEST_F(BossTest, ACatchKillsThePlayerAfterTheKillDelayWithoutAnOffer) {
     arena.PutPlayer(boss.GetGameObject().Position() + glm::vec3(0, 0, -1.4f));
     ASSERT_TRUE(arena.RunUntil([&] { return boss.playerKilled; }, 0.5f));
     EXPECT_TRUE(boss._navAgent->IsStopped());
-    EXPECT_EQ(arena.Player().deaths, 0);
+    EXPECT_FALSE(arena.Player().IsDead());
 
     arena.RunSeconds(0.1f);
-    EXPECT_EQ(arena.Player().deaths, 0);
+    EXPECT_FALSE(arena.Player().IsDead());
     arena.RunSeconds(0.1f);
-    EXPECT_EQ(arena.Player().deaths, 1);
+    EXPECT_TRUE(arena.Player().IsDead());
     EXPECT_EQ(arena.Game().CurrentGameState(), GameState::ENDGAME);
     EXPECT_FALSE(arena.Game().LevelCompleted());
     arena.RunSeconds(0.5f);
-    EXPECT_EQ(arena.Player().deaths, 1);
+    EXPECT_TRUE(arena.Player().IsDead());
 }
 
 TEST_F(BossTest, TheHealthBarShowsOnlyDuringTheRun) {

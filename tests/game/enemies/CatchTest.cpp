@@ -6,7 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/core/GameManager.h"
-#include "tests/game/StandIns.h"
+#include "game/player/PlayerController.h"
 #include "tests/game/enemies/EnemyArena.h"
 
 namespace gametest {
@@ -98,7 +98,7 @@ TEST(LevelBossCatchTest, TheNinthLevelsBossCatchesAPlayerWhoStandsAtTheStart) {
     EXPECT_TRUE(arena.RunUntil(
         [&] { return arena.Game().CurrentGameState() != GameState::RUNGAME; }, 22.0f));
     EXPECT_EQ(arena.Game().CurrentGameState(), GameState::ENDGAME);
-    EXPECT_EQ(arena.Player().deaths, 1);
+    EXPECT_TRUE(arena.Player().IsDead());
 }
 
 }  // namespace

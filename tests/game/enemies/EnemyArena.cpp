@@ -9,8 +9,8 @@
 #include "game/core/GameManager.h"
 #include "game/enemies/EnemyManager.h"
 #include "game/enemies/RemoveAfterDelay.h"
+#include "game/player/PlayerController.h"
 #include "game/player/ThrowbableObject.h"
-#include "tests/game/StandIns.h"
 
 namespace gametest {
 
@@ -25,16 +25,10 @@ json Vec(const glm::vec3& v) {
     return json::array({v.x, v.y, v.z});
 }
 
-// The shipped player template, its controller swapped for the recording stand-in.
+// The shipped player template, as it is.
 json ShippedPlayer() {
     std::ifstream file(std::string(TOSSFALL_CONTENT_DIR) + "/templates/Player.json");
-    json player = json::parse(file);
-    for (json& component : player.at("components")) {
-        if (component.at("type") == "PlayerController") {
-            component["type"] = "DyingPlayer";
-        }
-    }
-    return player;
+    return json::parse(file);
 }
 }  // namespace
 
@@ -62,14 +56,6 @@ EnemyArena::EnemyArena(PlayerBody body) {
     engine::Runtime& runtime = Runtime();
     runtime.GetLog().SetEchoToStandardError(false);
     game::RegisterGameComponents(_platform.Registry());
-    // With the controller's fields, so that it can stand in for it in the shipped player.
-    _platform.Registry()
-        .Register<DyingPlayer>("DyingPlayer")
-        .Field("_baseSpeed", &DyingPlayer::_baseSpeed)
-        .Field("swipeDelta", &DyingPlayer::swipeDelta)
-        .Field("_throwForce", &DyingPlayer::_throwForce)
-        .Field("_throwOffset", &DyingPlayer::_throwOffset);
-    _platform.Registry().Register<RecordingUIManager>("RecordingUIManager");
     _platform.Content().Scan(TOSSFALL_CONTENT_DIR);
 
     _platform.Content().AddTemplate(
@@ -83,19 +69,19 @@ EnemyArena::EnemyArena(PlayerBody body) {
                         {"center", {0, 0.9, 0}},
                         {"radius", 0.4},
                         {"height", 1.8}},
-                       {{"type", "DyingPlayer"}}})}});
+                       {{"type", "PlayerController"}}})}});
     _platform.Content().AddTemplate("ShippedPlayer", ShippedPlayer());
     const std::string player = body == PlayerBody::Shipped ? "ShippedPlayer" : "ArenaPlayer";
     _platform.Content().AddScene(
         "ArenaBoot",
         {{"objects",
-          json::array({{{"name", "GameManager"},
-                        {"components", json::array({{{"type", "GameManager"},
-                                                     {"PlayerPrefab", {{"template", player}}}}})}},
-                       {{"name", "UIManager"},
-                        {"components", json::array({{{"type", "RecordingUIManager"}}})}},
-                       {{"name", "EnemyManager"},
-                        {"components", json::array({{{"type", "EnemyManager"}}})}}})}});
+          json::array(
+              {{{"name", "GameManager"},
+                {"components", json::array({{{"type", "GameManager"},
+                                             {"PlayerPrefab", {{"template", player}}}}})}},
+               {{"name", "UIManager"}, {"components", json::array({{{"type", "UIManager"}}})}},
+               {{"name", "EnemyManager"},
+                {"components", json::array({{{"type", "EnemyManager"}}})}}})}});
     engine::SceneManager& scenes = runtime.Scenes();
     scenes.SetPermanentScene(scenes.LoadSceneImmediately("ArenaBoot"));
     RunFrames(2);
@@ -172,8 +158,8 @@ game::EnemyManager& EnemyArena::Enemies() {
     return *game::EnemyManager::Instance();
 }
 
-DyingPlayer& EnemyArena::Player() {
-    return dynamic_cast<DyingPlayer&>(*Game().Player());
+game::PlayerController& EnemyArena::Player() {
+    return *Game().Player();
 }
 
 engine::GameObject* EnemyArena::FindInactive(const std::string& name) {

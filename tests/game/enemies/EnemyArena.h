@@ -13,15 +13,14 @@
 namespace game {
 class GameManager;
 class EnemyManager;
+class PlayerController;
 class ThrowbableObject;
 }  // namespace game
 
 namespace gametest {
 
-class DyingPlayer;
-
 // The whole engine headless (real physics, real navigation) with the shipped enemy
-// templates, a small boot scene (game manager, a recording UI manager, the enemy
+// templates, a small boot scene (game manager, the UI manager, the enemy
 // manager, a player) and arenas made in code: a floor named "Ground" and whatever
 // objects a test puts on it, or a shipped level.
 class EnemyArena {
@@ -29,8 +28,8 @@ public:
     enum class PlayerBody {
         // A bare kinematic capsule that goes wherever a test puts it.
         Kinematic,
-        // The shipped player (dynamic body, navigation agent, controller) whose death is
-        // recorded: what enemies really chase.
+        // The shipped player (dynamic body, navigation agent, controller): what enemies
+        // really chase.
         Shipped,
     };
 
@@ -70,7 +69,7 @@ public:
     engine::Runtime& Runtime() { return _platform.GetRuntime(); }
     game::GameManager& Game();
     game::EnemyManager& Enemies();
-    DyingPlayer& Player();
+    game::PlayerController& Player();
 
 private:
     engine::GameObject* FindInactive(const std::string& name);

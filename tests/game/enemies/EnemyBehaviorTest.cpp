@@ -78,7 +78,7 @@ TEST_F(EnemyBehaviorTest, ASecondHitOnADeadEnemyMakesAnEffectButNoSecondDeath) {
     EnemyBehavior& guard = arena.Find<EnemyBehavior>("Guard");
     int deaths = 0;
     guard.OnEnemyDeath.Subscribe([&] { ++deaths; });
-    const int coinsBefore = arena.Game().coins;
+    const int coinsBefore = arena.Game().Coins();
 
     Kill(guard);
     EXPECT_EQ(arena.CoinEffects(), 1);
@@ -96,7 +96,7 @@ TEST_F(EnemyBehaviorTest, ASecondHitOnADeadEnemyMakesAnEffectButNoSecondDeath) {
     arena.RunSeconds(0.2f);
     EXPECT_EQ(deaths, 1);
     // The group paid once; this level has one counted enemy, so that death completed it.
-    EXPECT_EQ(arena.Game().coins, coinsBefore + 500 + 10);
+    EXPECT_EQ(arena.Game().Coins(), coinsBefore + 500 + 10);
     // The effects go on their own.
     arena.RunSeconds(1.2f);
     EXPECT_EQ(arena.CoinEffects(), 0);

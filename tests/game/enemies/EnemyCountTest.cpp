@@ -69,12 +69,12 @@ protected:
 TEST_F(EnemyCountTest, AGroupOfThreeCompletesTheLevelOnItsThirdDeath) {
     ASSERT_EQ(pack.size(), 3u);
     EXPECT_EQ(CountsOf(arena.Enemies()), (Counts{3, 3, 0}));
-    const int coins = arena.Game().coins;
+    const int coins = arena.Game().Coins();
 
     Kill(*pack[0]);
     EXPECT_EQ(Bar(), "33%");
     EXPECT_EQ(CountsOf(arena.Enemies()), (Counts{3, 2, 1}));
-    EXPECT_EQ(arena.Game().coins, coins + 10);
+    EXPECT_EQ(arena.Game().Coins(), coins + 10);
     Kill(*pack[1]);
     EXPECT_EQ(Bar(), "66%");
     EXPECT_EQ(CountsOf(arena.Enemies()), (Counts{3, 1, 2}));
@@ -86,7 +86,7 @@ TEST_F(EnemyCountTest, AGroupOfThreeCompletesTheLevelOnItsThirdDeath) {
     EXPECT_TRUE(arena.Game().LevelCompleted());
     // The completion cleared the counts; the level pays 500 before the last kill's 10.
     EXPECT_EQ(CountsOf(arena.Enemies()), (Counts{0, 0, 0}));
-    EXPECT_EQ(arena.Game().coins, coins + 30 + 500);
+    EXPECT_EQ(arena.Game().Coins(), coins + 30 + 500);
 }
 
 TEST_F(EnemyCountTest, ARevivedRunKeepsTheCountsAndAFreshRunCountsAgain) {
@@ -105,11 +105,11 @@ TEST_F(EnemyCountTest, ARevivedRunKeepsTheCountsAndAFreshRunCountsAgain) {
 }
 
 TEST_F(EnemyCountTest, AnEnemyOutsideAnyGroupIsNeitherCountedNorPaid) {
-    const int coins = arena.Game().coins;
+    const int coins = arena.Game().Coins();
     Kill(arena.Find<EnemyBehavior>("Stray"));
     arena.RunFrames(2);
     EXPECT_EQ(CountsOf(arena.Enemies()), (Counts{3, 3, 0}));
-    EXPECT_EQ(arena.Game().coins, coins);
+    EXPECT_EQ(arena.Game().Coins(), coins);
 }
 
 TEST_F(EnemyCountTest, OnlyTheFirstEntryWakesTheGroup) {

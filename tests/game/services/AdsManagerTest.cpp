@@ -103,13 +103,13 @@ TEST(AdsManagerTest, AVideoClosedEarlyGrantsNothingRestoresTimeAndLoadsAFreshOne
     game::AdsManager::RewardedVideoEarnedRewawrd.Subscribe(listener, [&](bool) { ++completions; });
     const std::shared_ptr<engine::RewardedVideoAd> shown = world.Ads().rewardedAd;
 
-    world.Services().ShowRewardedAd(game::ThirdPartyManager::ReasonLevelReward);
+    world.Services().ShowRewardedAd(game::RewardReason::LevelReward);
     world.RunSeconds(2.0);
     ASSERT_TRUE(world.AdsService().EndShowing(false));
     world.RunFrames(2);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(world.Runtime().GetTime().TimeScale(), 1.0f);
-    EXPECT_EQ(world.Services().adReason, game::ThirdPartyManager::ReasonLevelReward);
+    EXPECT_EQ(world.Services().adReason, game::RewardReason::LevelReward);
     EXPECT_NE(world.Ads().rewardedAd, shown);
     EXPECT_FALSE(world.Ads().rewardedAd->IsLoaded());
     world.RunSeconds(1.1);

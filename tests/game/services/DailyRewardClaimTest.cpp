@@ -34,7 +34,7 @@ TEST(DailyRewardClaimTest, ClaimsPayTheDayAndGrowTheRewardTotal) {
         SCOPED_TRACE(step.dayOffset);
         calendar.SetToday(first + days{step.dayOffset});
         EXPECT_EQ(calendar.ClaimToday(), step.claimed);
-        EXPECT_EQ(world.Game().coins, step.coins);
+        EXPECT_EQ(world.Game().Coins(), step.coins);
         EXPECT_EQ(prefs.GetInt("Coin", 0), step.coins);
         EXPECT_EQ(prefs.GetInt("MY_REWARD_KEY", 0), step.rewardTotal);
     }

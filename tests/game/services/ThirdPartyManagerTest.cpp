@@ -26,7 +26,7 @@ TEST(ThirdPartyManagerTest, WithNoVideoReadyTheLevelRewardIsGrantedOnTheNextFram
     design.rewardAdType = 3;
     design.rewardAdID = item;
 
-    world.Services().ShowRewardedAd(game::ThirdPartyManager::ReasonLevelReward);
+    world.Services().ShowRewardedAd(game::RewardReason::LevelReward);
     EXPECT_EQ(world.Runtime().GetTime().TimeScale(), 0.0f);
     EXPECT_TRUE(world.Services().adComplete);
     EXPECT_FALSE(Contains(design._unlockedCelebrations, item));
@@ -44,7 +44,7 @@ TEST(ThirdPartyManagerTest, InTheAuthoringToolTheCelebrationUnlocksWithoutStoppi
     const int item = design._remainingCelebrations.back();
     design.requestedUnlockID = item;
 
-    world.Services().ShowRewardedAd(game::ThirdPartyManager::ReasonCelebration);
+    world.Services().ShowRewardedAd(game::RewardReason::Celebration);
     EXPECT_EQ(world.Runtime().GetTime().TimeScale(), 1.0f);
     EXPECT_FALSE(world.AdsService().IsShowing());
     world.RunFrames(1);

@@ -208,7 +208,7 @@ TEST_F(ScreensTest, EndScreenShowsTheResult) {
         EXPECT_EQ(game.TextOf("EndNextLabel"), c.won ? "NEXT" : "RETRY");
         EXPECT_EQ(Shown("EndPassedDecoration"), c.won);
         EXPECT_EQ(Shown("EndFailedDecoration"), !c.won);
-        EXPECT_EQ(game.TextOf("EndCoinText"), std::to_string(game.Game().coins));
+        EXPECT_EQ(game.TextOf("EndCoinText"), std::to_string(game.Game().Coins()));
         EXPECT_EQ(Shown("RewardPanel"), c.reward) << "level " << c.level;
         if (c.reward) {
             game.Press("RewardCloseButton");
@@ -251,7 +251,7 @@ TEST_F(ScreensTest, ACompletedLevelAndItsClaimedRewardAreOnDiskByTheEndOfTheirFr
     std::optional<game::Save> saved = game::Save::FromJson(data.Read("data.save"), problem);
     ASSERT_TRUE(saved) << problem;
     EXPECT_EQ(saved->lastCompletedLevel, 1);
-    EXPECT_EQ(engine::Preferences(game.Runtime().Files()).GetInt("Coin", 0), game.Game().coins);
+    EXPECT_EQ(engine::Preferences(game.Runtime().Files()).GetInt("Coin", 0), game.Game().Coins());
 
     game.Press("RewardClaimButton");
     game.RunFrames(2);

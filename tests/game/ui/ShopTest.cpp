@@ -17,6 +17,7 @@
 #include "game/core/Save.h"
 #include "game/cosmetics/DesignManager.h"
 #include "game/ui/MainMenu.h"
+#include "tests/game/CoinBalance.h"
 #include "tests/game/ui/PlatformGame.h"
 #include "tests/support/TempDirectory.h"
 
@@ -47,7 +48,8 @@ protected:
     }
 
     game::DesignManager& Design() { return game.Design(); }
-    int& Coins() { return game.Game().coins; }
+    int Coins() { return game.Game().Coins(); }
+    void SetCoins(int balance) { gametest::SetCoinBalance(game.Game(), balance); }
     std::string Price() { return game.TextOf("ShopPriceText"); }
 
     // Opens page `code` and steps to item `index` from the applied item 0.
@@ -74,13 +76,13 @@ TEST_F(ShopTest, BuyingAPlayerSkinChargesUnlocksNextFrameAndAppliesOnSecondSelec
     EXPECT_EQ(Price(), "1000");
     EXPECT_TRUE(game.Object("ShopAdImage").ActiveSelf());
 
-    Coins() = 999;
+    SetCoins(999);
     game.Press("ShopSelectButton");
     game.RunFrames(1);
     EXPECT_EQ(Coins(), 999);
     EXPECT_FALSE(Contains(Design()._unlockedPlayerTextures, 1));
 
-    Coins() = 1500;
+    SetCoins(1500);
     auto* chime = Design().GetGameObject().GetComponent<engine::AudioSource>();
     game.Press("ShopSelectButton");
     EXPECT_EQ(Coins(), 500);
@@ -100,7 +102,7 @@ TEST_F(ShopTest, BuyingAPlayerSkinChargesUnlocksNextFrameAndAppliesOnSecondSelec
 // Bought, the skin and the coins it cost are on disk at the end of the frame it unlocks.
 TEST_F(ShopTest, ABoughtSkinAndItsPriceAreOnDiskOnceItUnlocks) {
     Preview(1, 1);
-    Coins() = 1500;
+    SetCoins(1500);
     game.Press("ShopSelectButton");
     game.RunFrames(1);
     ASSERT_TRUE(Contains(Design()._unlockedPlayerTextures, 1));
@@ -125,7 +127,7 @@ TEST_F(ShopTest, PricesComeFromTheTableByItemIndex) {
     };
     for (const Case& c : cases) {
         Preview(c.page, c.index);
-        Coins() = c.coins;
+        SetCoins(c.coins);
         game.Press("ShopSelectButton");
         EXPECT_EQ(Coins(), c.left) << "page " << c.page << " item " << c.index;
         game.RunFrames(1);
@@ -137,7 +139,7 @@ TEST_F(ShopTest, OwnedItemsAreAppliedWithoutCharge) {
     Design()._unlockedPlayerTextures.push_back(12);
     Preview(1, 12);
     EXPECT_EQ(Price(), "PURCHASED");
-    Coins() = 60000;
+    SetCoins(60000);
     game.Press("ShopSelectButton");
     EXPECT_EQ(Coins(), 60000);
     EXPECT_EQ(Price(), "SELECTED");
@@ -145,7 +147,7 @@ TEST_F(ShopTest, OwnedItemsAreAppliedWithoutCharge) {
 }
 
 TEST_F(ShopTest, LockedCelebrationCostsCoinsAndARewardedVideo) {
-    Coins() = 5000;
+    SetCoins(5000);
     Preview(3, 2);
     EXPECT_EQ(Price(), "2000");
     game.Press("ShopSelectButton");
@@ -169,14 +171,14 @@ TEST(ShopRewardedVideoTest, ALockedCelebrationUnlocksOnceItsVideoIsWatched) {
     game.Boot();
     game.RunSeconds(2.1f);
     game::DesignManager& design = game.Design();
-    game.Game().coins = 5000;
+    gametest::SetCoinBalance(game.Game(), 5000);
     game.Press("ShopButton");
     game.Press("ShopCelebrationsButton");
     game.Press("ShopNextButton");
     game.Press("ShopNextButton");
 
     game.Press("ShopSelectButton");
-    EXPECT_EQ(game.Game().coins, 3000);
+    EXPECT_EQ(game.Game().Coins(), 3000);
     game.RunFrames(1);
     EXPECT_TRUE(ads.IsShowing());
     EXPECT_EQ(game.Runtime().GetTime().TimeScale(), 0.0f);
@@ -215,7 +217,7 @@ TEST_F(ShopTest, ItemsWithoutAPriceReadFreeAndCannotBeBought) {
         Preview(page, index);
         EXPECT_EQ(Price(), "FREE");
         EXPECT_TRUE(game.Object("ShopAdImage").ActiveSelf());
-        Coins() = 100000;
+        SetCoins(100000);
         game.Press("ShopSelectButton");
         game.RunFrames(1);
         EXPECT_EQ(Coins(), 100000);
@@ -233,7 +235,7 @@ TEST_F(ShopTest, AnotherFamilysPreviewCanMatchACheaperRow) {
     }
     EXPECT_EQ(Design()._shopSelectedPlayerTextureId, 2);
     EXPECT_EQ(Price(), "10000");
-    Coins() = 12000;
+    SetCoins(12000);
     game.Press("ShopSelectButton");
     EXPECT_EQ(Coins(), 10000);
     EXPECT_EQ(Design().requestedUnlockID, 5);

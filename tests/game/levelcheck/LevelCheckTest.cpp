@@ -14,8 +14,8 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
-#include "game/core/LevelCheck.h"
-#include "game/core/LevelCheckReach.h"
+#include "game/levelcheck/LevelCheck.h"
+#include "game/levelcheck/LevelCheckReach.h"
 #include "game/player/PlayerController.h"
 
 namespace gametest {

@@ -1,4 +1,4 @@
-#include "game/core/ProgressionCheck.h"
+#include "game/levelcheck/ProgressionCheck.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/core/LevelCheckRoster.h"
+#include "game/levelcheck/LevelCheckRoster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/core/LevelCheck.h"
+#include "game/levelcheck/LevelCheck.h"
 
 #include <algorithm>
 
@@ -11,8 +11,8 @@
 #include "engine/scene/SceneManager.h"
 #include "game/core/BootScene.h"
 #include "game/core/GameManager.h"
-#include "game/core/LevelCheckReach.h"
-#include "game/core/LevelCheckRoster.h"
+#include "game/levelcheck/LevelCheckReach.h"
+#include "game/levelcheck/LevelCheckRoster.h"
 
 namespace game {
 

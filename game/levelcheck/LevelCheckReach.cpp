@@ -1,4 +1,4 @@
-#include "game/core/LevelCheckReach.h"
+#include "game/levelcheck/LevelCheckReach.h"
 
 #include <string>
 

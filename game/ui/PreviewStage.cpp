@@ -1,4 +1,4 @@
-#include "game/cosmetics/PreviewStage.h"
+#include "game/ui/PreviewStage.h"
 
 #include <cmath>
 #include <vector>

@@ -17,8 +17,8 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/cosmetics/DesignManager.h"
-#include "game/cosmetics/PreviewStage.h"
 #include "game/ui/MainMenu.h"
+#include "game/ui/PreviewStage.h"
 #include "tests/game/ui/PlatformGame.h"
 #include "tests/support/TempDirectory.h"
 
