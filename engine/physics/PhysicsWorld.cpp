@@ -15,6 +15,7 @@
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/bullet/BulletConversions.h"
+#include "engine/physics/bullet/BulletShapeFactory.h"
 #include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/bullet/CallbackDispatcher.h"
 #include "engine/physics/bullet/ClosestRayHit.h"
@@ -320,7 +321,7 @@ void PhysicsWorld::Bind(ColliderRecord& record) {
         return;
     }
     const Collider::Frame frame = collider.WorldFrame();
-    std::unique_ptr<btCollisionShape> shape = collider.CreateShape(frame.scale);
+    std::unique_ptr<btCollisionShape> shape = BulletShapeFactory::Make(collider.Shape(frame.scale));
     record.position = frame.position;
     record.rotation = frame.rotation;
     const btTransform pose = ToBullet(frame.position, glm::normalize(frame.rotation));
@@ -386,7 +387,8 @@ void PhysicsWorld::RebuildChangedBodies() {
         }
         Collider& collider = record->collider;
         const Collider::Frame frame = collider.WorldFrame();
-        std::unique_ptr<btCollisionShape> shape = collider.CreateShape(frame.scale);
+        std::unique_ptr<btCollisionShape> shape =
+            BulletShapeFactory::Make(collider.Shape(frame.scale));
         const RelativePose pose = PoseOnBody(collider, frame, record->body->Object());
         record->position = pose.position;
         record->rotation = pose.rotation;

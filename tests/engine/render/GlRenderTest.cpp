@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gl/GlRenderBackend.h"
+#include "engine/platform/sdl/OffscreenGlContext.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/Sky.h"
-#include "engine/render/gl/GlRenderBackend.h"
-#include "engine/render/gl/OffscreenGlContext.h"
 
 namespace enginetest {
 namespace {
