@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/gl/GlRenderBackend.h"
 #include "engine/platform/sdl/OffscreenGlContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterRig.h"
@@ -15,7 +16,6 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
-#include "engine/gl/GlRenderBackend.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {
