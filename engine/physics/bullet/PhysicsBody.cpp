@@ -358,4 +358,78 @@ void PhysicsBody::Ignore(PhysicsBody& other, bool ignore) {
     }
 }
 
+glm::vec3 PhysicsBody::Velocity() const {
+    return ToGlm(_body->getLinearVelocity());
+}
+
+void PhysicsBody::SetVelocity(const glm::vec3& velocity) {
+    _body->setLinearVelocity(ToBullet(velocity) * _body->getLinearFactor());
+    _body->activate(true);
+}
+
+glm::vec3 PhysicsBody::AngularVelocity() const {
+    return ToGlm(_body->getAngularVelocity());
+}
+
+void PhysicsBody::SetAngularVelocity(const glm::vec3& velocity) {
+    _body->setAngularVelocity(ToBullet(velocity) * _body->getAngularFactor());
+    _body->activate(true);
+}
+
+glm::vec3 PhysicsBody::CentreOfMass() const {
+    return ToGlm(_body->getCenterOfMassPosition());
+}
+
+void PhysicsBody::Wake() {
+    _body->activate(true);
+}
+
+bool PhysicsBody::IsSleeping() const {
+    return _body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsBody::Push(const glm::vec3& force, ForceMode mode, float mass) {
+    btRigidBody& native = *_body;
+    // A sleeping body ignores what it is given unless woken first.
+    native.activate(true);
+    const btVector3 vector = ToBullet(force);
+    switch (mode) {
+        case ForceMode::Force:
+            native.applyCentralForce(vector);
+            break;
+        case ForceMode::Acceleration:
+            native.applyCentralForce(vector * mass);
+            break;
+        case ForceMode::Impulse:
+            native.applyCentralImpulse(vector);
+            break;
+        case ForceMode::VelocityChange:
+            native.setLinearVelocity(native.getLinearVelocity() +
+                                     vector * native.getLinearFactor());
+            break;
+    }
+}
+
+void PhysicsBody::PushAt(const glm::vec3& force, const glm::vec3& position, ForceMode mode,
+                         float mass) {
+    btRigidBody& native = *_body;
+    native.activate(true);
+    const btVector3 arm = ToBullet(position) - native.getCenterOfMassPosition();
+    const btVector3 vector = ToBullet(force);
+    switch (mode) {
+        case ForceMode::Force:
+            native.applyForce(vector, arm);
+            break;
+        case ForceMode::Acceleration:
+            native.applyForce(vector * mass, arm);
+            break;
+        case ForceMode::Impulse:
+            native.applyImpulse(vector, arm);
+            break;
+        case ForceMode::VelocityChange:
+            native.applyImpulse(vector * mass, arm);
+            break;
+    }
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
 namespace engine {
@@ -69,6 +70,20 @@ public:
     void SetMass(float mass);
     void SetGravityEnabled(bool enabled);
     void SetConstraints(RigidbodyConstraints constraints);
+
+    // Velocities as the Rigidbody reads and sets them; setting one keeps frozen axes still
+    // and wakes the body, as every push does.
+    glm::vec3 Velocity() const;
+    void SetVelocity(const glm::vec3& velocity);
+    glm::vec3 AngularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& velocity);
+    glm::vec3 CentreOfMass() const;
+    void Wake();
+    bool IsSleeping() const;
+    // `mass` turns an acceleration into a force and a velocity change at a point into an
+    // impulse.
+    void Push(const glm::vec3& force, ForceMode mode, float mass);
+    void PushAt(const glm::vec3& force, const glm::vec3& position, ForceMode mode, float mass);
 
     // Puts the body at a pose at once (static bodies: the world gives the collider's pose).
     void Teleport(const btTransform& pose);
