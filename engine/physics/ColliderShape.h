@@ -33,4 +33,8 @@ struct MeshShape {
 // No surface at all is std::monostate.
 using ColliderShape = std::variant<std::monostate, BoxShape, SphereShape, CapsuleShape, MeshShape>;
 
+inline bool HasSurface(const ColliderShape& shape) {
+    return !std::holds_alternative<std::monostate>(shape);
+}
+
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/bullet/BulletConversions.h"
+#include "engine/physics/bullet/BulletShapeFactory.h"
 #include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/bullet/CollisionGroups.h"
 
@@ -144,13 +145,17 @@ void PhysicsBody::SetParts(std::vector<BodyPart> parts) {
     auto compound = std::make_unique<btCompoundShape>();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     _partColliders.clear();
-    const bool single = parts.size() == 1 && parts[0].offset == btTransform::getIdentity();
-    for (BodyPart& part : parts) {
-        _partColliders.push_back(part.collider);
+    for (const BodyPart& part : parts) {
+        shapes.push_back(BulletShapeFactory::Make(part.shape));
+    }
+    const bool single = parts.size() == 1 && ToBullet(parts[0].position, parts[0].rotation) ==
+                                                 btTransform::getIdentity();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        _partColliders.push_back(parts[i].collider);
         if (!single) {
-            compound->addChildShape(part.offset, part.shape.get());
+            compound->addChildShape(ToBullet(parts[i].position, parts[i].rotation),
+                                    shapes[i].get());
         }
-        shapes.push_back(std::move(part.shape));
     }
     _body->setCollisionShape(single ? shapes.front().get() : compound.get());
     // The old shapes go only now that the body no longer uses them.
@@ -231,6 +236,10 @@ void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
 
 btTransform PhysicsBody::ObjectPose() const {
     return ToBullet(_object->Position(), glm::normalize(_object->Rotation()));
+}
+
+void PhysicsBody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
+    Teleport(ToBullet(position, rotation));
 }
 
 void PhysicsBody::Teleport(const btTransform& pose) {
