@@ -10,6 +10,7 @@
 #include "engine/platform/sdl/OffscreenGlContext.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiDrawList.h"
+#include "support/BackBufferPixel.h"
 
 namespace enginetest {
 namespace {
@@ -17,12 +18,7 @@ namespace {
 constexpr int Width = 90;
 constexpr int Height = 160;
 
-struct Pixel {
-    int r;
-    int g;
-    int b;
-    bool operator==(const Pixel&) const = default;
-};
+using testsupport::Pixel;
 
 engine::UiShape Square(engine::UiRect rect, engine::Color color) {
     engine::UiShape shape;
@@ -53,8 +49,7 @@ protected:
 
     // In window pixels, y down, as the UI places things.
     Pixel At(const std::vector<std::uint8_t>& pixels, int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(Height - 1 - y) * Width + x) * 4;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+        return testsupport::PixelAt(pixels, Width, x, Height - 1 - y);
     }
 
     std::unique_ptr<engine::OffscreenGlContext> _context;

@@ -9,6 +9,7 @@
 #include "engine/platform/sdl/OffscreenGlContext.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/Sky.h"
+#include "support/BackBufferPixel.h"
 
 namespace enginetest {
 namespace {
@@ -19,15 +20,10 @@ using engine::PrimitiveShape;
 constexpr int Width = 90;
 constexpr int Height = 160;
 
-struct Pixel {
-    int r;
-    int g;
-    int b;
-};
+using testsupport::Pixel;
 
 Pixel At(const std::vector<std::uint8_t>& pixels, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    return testsupport::PixelAt(pixels, Width, x, y);
 }
 
 // A real frame on the GPU (llvmpipe will do) without any display. Skips where no GL
