@@ -7,10 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/gl/GlUiBackend.h"
-#include "engine/platform/sdl/OffscreenGlContext.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiDrawList.h"
 #include "support/BackBufferPixel.h"
+#include "support/OffscreenGlTest.h"
 
 namespace enginetest {
 namespace {
@@ -28,15 +28,15 @@ engine::UiShape Square(engine::UiRect rect, engine::Color color) {
     return shape;
 }
 
-// The UI drawn by the real GL backend into a window of its own, without any display.
-// Skips where no GL context can be made at all.
-class GlUiBackendTest : public ::testing::Test {
+// The UI drawn by the real GL backend into a window of its own.
+class GlUiBackendTest : public testsupport::OffscreenGlTest {
 protected:
+    GlUiBackendTest() : OffscreenGlTest(Width, Height) {}
+
     void SetUp() override {
-        std::string error;
-        _context = engine::OffscreenGlContext::Create(Width, Height, error);
-        if (!_context) {
-            GTEST_SKIP() << "no offscreen GL context: " << error;
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         _backend = std::make_unique<engine::GlUiBackend>(std::vector<std::filesystem::path>{}, [] {
             return glm::vec2(static_cast<float>(Width), static_cast<float>(Height));
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         _backend.reset();
-        _context.reset();
+        OffscreenGlTest::TearDown();
     }
 
     // In window pixels, y down, as the UI places things.
@@ -52,7 +52,6 @@ protected:
         return testsupport::PixelAt(pixels, Width, x, Height - 1 - y);
     }
 
-    std::unique_ptr<engine::OffscreenGlContext> _context;
     std::unique_ptr<engine::GlUiBackend> _backend;
     engine::SpriteLibrary _sprites;
     engine::Log _log;
