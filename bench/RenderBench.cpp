@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/gl/GlRenderBackend.h"
+#include "engine/platform/sdl/OffscreenGlContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CharacterRig.h"
 #include "engine/render/Light.h"
@@ -14,8 +16,6 @@
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
-#include "engine/render/gl/GlRenderBackend.h"
-#include "engine/render/gl/OffscreenGlContext.h"
 #include "engine/scene/SceneManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "bench/BenchGame.h"
 #include "bench/ShippedLevels.h"
-#include "engine/render/gl/OffscreenGlContext.h"
+#include "engine/platform/sdl/OffscreenGlContext.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include "engine/core/Runtime.h"
+#include "engine/gl/GlDefaultFramebuffer.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenMapping.h"
 
@@ -153,7 +153,7 @@ void Window::PollPlatformEvents(engine::Runtime& runtime) {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(_window, &width, &height);
-    glViewport(0, 0, width, height);
+    engine::GlDefaultFramebuffer::SetViewport(width, height);
     engine::Input* input = runtime.Service<engine::Input>();
     if (input == nullptr && !_reportedNoInput) {
         _reportedNoInput = true;
@@ -337,10 +337,8 @@ bool Window::TakeScreenshot(const std::string& file) const {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(_window, &width, &height);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const std::vector<std::uint8_t> pixels =
+        engine::GlDefaultFramebuffer::ReadPixels(width, height);
     // GL rows run bottom-up; PNG rows top-down.
     stbi_flip_vertically_on_write(1);
     return stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) != 0;

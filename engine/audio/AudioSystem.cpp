@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioDevice.h"
+#include "engine/audio/sdl/AudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 

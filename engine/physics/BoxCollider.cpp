@@ -1,19 +1,8 @@
 #include "engine/physics/BoxCollider.h"
 
-#include <algorithm>
-
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/physics/TriangleWriter.h"
-#include "engine/physics/bullet/BulletConversions.h"
 
 namespace engine {
-
-namespace {
-// Bullet keeps a margin inside the box; a flat box still needs room for it.
-constexpr float MinHalfExtent = 0.001f;
-constexpr float DefaultMargin = 0.04f;
-}  // namespace
 
 void BoxCollider::SetSize(const glm::vec3& newSize) {
     if (size != newSize) {
@@ -26,11 +15,8 @@ glm::vec3 BoxCollider::HalfExtents(const glm::vec3& scale) const {
     return glm::abs(size * scale) * 0.5f;
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scale) const {
-    const glm::vec3 half = glm::max(HalfExtents(scale), glm::vec3(MinHalfExtent));
-    auto box = std::make_unique<btBoxShape>(ToBullet(half));
-    box->setMargin(std::min(DefaultMargin, 0.5f * std::min({half.x, half.y, half.z})));
-    return box;
+ColliderShape BoxCollider::Shape(const glm::vec3& scale) const {
+    return BoxShape{HalfExtents(scale)};
 }
 
 BoundingBox BoxCollider::FrameBounds(const Frame& frame) const {

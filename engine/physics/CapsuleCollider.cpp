@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/physics/TriangleWriter.h"
 
 namespace engine {
@@ -34,10 +32,9 @@ CapsuleCollider::Dimensions CapsuleCollider::Scaled(const glm::vec3& scale) cons
     return {scaledRadius, std::max(0.5f * scaledHeight - scaledRadius, 0.0f)};
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const glm::vec3& scale) const {
+ColliderShape CapsuleCollider::Shape(const glm::vec3& scale) const {
     const Dimensions dimensions = Scaled(scale);
-    // Bullet's height is the cylinder between the caps.
-    return std::make_unique<btCapsuleShape>(dimensions.radius, 2.0f * dimensions.halfCylinder);
+    return CapsuleShape{dimensions.radius, dimensions.halfCylinder};
 }
 
 BoundingBox CapsuleCollider::FrameBounds(const Frame& frame) const {

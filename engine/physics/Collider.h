@@ -9,9 +9,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/BoundingBox.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/CollisionLayer.h"
-
-class btCollisionShape;
 
 namespace engine {
 
@@ -66,8 +65,8 @@ public:
     void OnDisable() override;
 
 protected:
-    // The Bullet shape at this scale, centred on the frame; none when there is no surface.
-    virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const = 0;
+    // The surface at this scale, centred on the frame; std::monostate when there is none.
+    virtual ColliderShape Shape(const glm::vec3& scale) const = 0;
     virtual BoundingBox FrameBounds(const Frame& frame) const = 0;
     virtual void AppendFrameTriangles(const Frame& frame, std::vector<glm::vec3>& vertices,
                                       std::vector<std::uint32_t>& indices) const = 0;

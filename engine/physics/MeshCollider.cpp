@@ -1,27 +1,14 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/TriangleWriter.h"
-#include "engine/physics/bullet/BulletConversions.h"
 
 namespace engine {
 
 namespace {
-// Bullet's mesh shape only points at its triangles: this one keeps them alive with it.
-struct MeshStorage {
-    std::unique_ptr<btTriangleMesh> mesh;
-};
-
-class OwnedMeshShape : private MeshStorage, public btBvhTriangleMeshShape {
-public:
-    explicit OwnedMeshShape(std::unique_ptr<btTriangleMesh> triangles)
-        : MeshStorage{std::move(triangles)}, btBvhTriangleMeshShape(mesh.get(), true) {}
-};
-
 bool Mirrored(const glm::vec3& scale) {
     return scale.x * scale.y * scale.z < 0.0f;
 }
@@ -49,19 +36,19 @@ std::optional<std::string> MeshCollider::Problem() const {
     return std::nullopt;
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& scale) const {
+ColliderShape MeshCollider::Shape(const glm::vec3& scale) const {
     if (std::optional<std::string> problem = Problem()) {
         GetRuntime().GetLog().Error(fmt::format("MeshCollider on '{}' has no surface: {}",
                                                 GetGameObject().Name(), *problem));
-        return nullptr;
+        return std::monostate{};
     }
-    auto mesh = std::make_unique<btTriangleMesh>(true, false);
-    for (std::size_t i = 0; i < triangles.size(); i += 3) {
-        mesh->addTriangle(ToBullet(vertices[triangles[i]] * scale),
-                          ToBullet(vertices[triangles[i + 1]] * scale),
-                          ToBullet(vertices[triangles[i + 2]] * scale));
+    MeshShape shape;
+    shape.vertices.reserve(vertices.size());
+    for (const glm::vec3& vertex : vertices) {
+        shape.vertices.push_back(vertex * scale);
     }
-    return std::make_unique<OwnedMeshShape>(std::move(mesh));
+    shape.triangles = triangles;
+    return shape;
 }
 
 BoundingBox MeshCollider::FrameBounds(const Frame& frame) const {

@@ -24,7 +24,7 @@ public:
     std::optional<std::string> Problem() const;
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
+    ColliderShape Shape(const glm::vec3& scale) const override;
     BoundingBox FrameBounds(const Frame& frame) const override;
     void AppendFrameTriangles(const Frame& frame, std::vector<glm::vec3>& out,
                               std::vector<std::uint32_t>& indices) const override;

@@ -14,12 +14,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/bullet/BulletConversions.h"
 #include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/bullet/CallbackDispatcher.h"
-#include "engine/physics/bullet/ClosestRayHit.h"
 #include "engine/physics/bullet/ColliderRecord.h"
-#include "engine/physics/bullet/CollisionGroups.h"
 #include "engine/physics/bullet/ContactCollector.h"
 #include "engine/physics/bullet/PhysicsBody.h"
 #include "engine/physics/bullet/PhysicsCallback.h"
@@ -80,7 +77,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 glm::vec3 PhysicsWorld::Gravity() const {
-    return ToGlm(_bullet->Dynamics().getGravity());
+    return _bullet->Gravity();
 }
 
 void PhysicsWorld::UseLayersFrom(ContentLibrary& content) {
@@ -135,22 +132,17 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
         return std::nullopt;
     }
     RefreshStructure();
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + direction / length * maxDistance);
-    ClosestRayHit ray(from, to);
-    ray.m_collisionFilterGroup = CollisionGroup::Query;
-    ray.m_collisionFilterMask = CollisionGroup::Bodies;
-    _bullet->Dynamics().rayTest(from, to, ray);
-    PhysicsBody* body = ray.hasHit() ? PhysicsBody::From(ray.m_collisionObject) : nullptr;
-    if (body == nullptr) {
+    const std::optional<RayContact> contact =
+        _bullet->FirstBodyOn(origin, origin + direction / length * maxDistance);
+    if (!contact) {
         return std::nullopt;
     }
     RaycastHit hit;
-    hit.point = ToGlm(ray.m_hitPointWorld);
-    hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
-    hit.distance = ray.m_closestHitFraction * maxDistance;
-    hit.object = &body->Object();
-    hit.collider = body->PartAt(ray.childIndex);
+    hit.point = contact->point;
+    hit.normal = contact->normal;
+    hit.distance = contact->fraction * maxDistance;
+    hit.object = &contact->body->Object();
+    hit.collider = contact->body->PartAt(contact->childIndex);
     return hit;
 }
 
@@ -320,12 +312,12 @@ void PhysicsWorld::Bind(ColliderRecord& record) {
         return;
     }
     const Collider::Frame frame = collider.WorldFrame();
-    std::unique_ptr<btCollisionShape> shape = collider.CreateShape(frame.scale);
+    ColliderShape shape = collider.Shape(frame.scale);
     record.position = frame.position;
     record.rotation = frame.rotation;
-    const btTransform pose = ToBullet(frame.position, glm::normalize(frame.rotation));
+    const glm::quat rotation = glm::normalize(frame.rotation);
     if (record.role == Role::Static) {
-        if (shape == nullptr) {
+        if (!HasSurface(shape)) {
             if (record.staticBody != nullptr) {
                 _contacts->Forget(record.staticBody->Id(), _pendingCallbacks);
                 record.staticBody.reset();
@@ -333,25 +325,25 @@ void PhysicsWorld::Bind(ColliderRecord& record) {
             return;
         }
         std::vector<BodyPart> parts;
-        parts.push_back(BodyPart{&collider, std::move(shape), btTransform::getIdentity()});
+        parts.push_back(BodyPart{&collider, std::move(shape)});
         if (record.staticBody == nullptr) {
             record.staticBody = std::make_unique<PhysicsBody>(
                 *_bullet, NextId(), collider.GetGameObject(), nullptr, BodyMotion::Static, 0.0f);
         }
         record.staticBody->SetParts(std::move(parts));
-        record.staticBody->Teleport(pose);
+        record.staticBody->Teleport(frame.position, rotation);
         return;
     }
     if (record.trigger != nullptr) {
-        if (shape != nullptr) {
-            record.trigger->SetShape(std::move(shape));
-            record.trigger->SetPose(pose);
+        if (HasSurface(shape)) {
+            record.trigger->SetShape(shape);
+            record.trigger->SetPose(frame.position, rotation);
         }
         return;
     }
-    if (shape != nullptr) {
-        record.trigger = std::make_unique<TriggerVolume>(*_bullet, NextId(), collider,
-                                                         std::move(shape), record.body, pose);
+    if (HasSurface(shape)) {
+        record.trigger = std::make_unique<TriggerVolume>(*_bullet, NextId(), collider, shape,
+                                                         record.body, frame.position, rotation);
         _triggers.push_back(record.trigger.get());
     }
 }
@@ -386,13 +378,13 @@ void PhysicsWorld::RebuildChangedBodies() {
         }
         Collider& collider = record->collider;
         const Collider::Frame frame = collider.WorldFrame();
-        std::unique_ptr<btCollisionShape> shape = collider.CreateShape(frame.scale);
+        ColliderShape shape = collider.Shape(frame.scale);
         const RelativePose pose = PoseOnBody(collider, frame, record->body->Object());
         record->position = pose.position;
         record->rotation = pose.rotation;
-        if (shape != nullptr) {
+        if (HasSurface(shape)) {
             parts[record->body].push_back(
-                BodyPart{&collider, std::move(shape), ToBullet(pose.position, pose.rotation)});
+                BodyPart{&collider, std::move(shape), pose.position, pose.rotation});
         }
     }
     for (const auto& body : _bodies) {
@@ -438,11 +430,11 @@ void PhysicsWorld::SyncIn(float dt) {
         }
         record->position = frame.position;
         record->rotation = frame.rotation;
-        const btTransform pose = ToBullet(frame.position, glm::normalize(frame.rotation));
+        const glm::quat rotation = glm::normalize(frame.rotation);
         if (record->staticBody != nullptr) {
-            record->staticBody->Teleport(pose);
+            record->staticBody->Teleport(frame.position, rotation);
         } else {
-            record->trigger->SetPose(pose);
+            record->trigger->SetPose(frame.position, rotation);
         }
     }
 }

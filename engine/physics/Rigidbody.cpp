@@ -8,7 +8,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/bullet/BulletConversions.h"
 #include "engine/physics/bullet/PhysicsBody.h"
 
 namespace engine {
@@ -87,78 +86,35 @@ void Rigidbody::SetConstraints(RigidbodyConstraints frozen) {
 }
 
 glm::vec3 Rigidbody::Velocity() const {
-    return _body != nullptr ? ToGlm(_body->Native().getLinearVelocity()) : glm::vec3(0.0f);
+    return _body != nullptr ? _body->Velocity() : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetVelocity(const glm::vec3& velocity) {
     if (PhysicsBody* body = DynamicBody()) {
-        btRigidBody& native = body->Native();
-        native.setLinearVelocity(ToBullet(velocity) * native.getLinearFactor());
-        native.activate(true);
+        body->SetVelocity(velocity);
     }
 }
 
 glm::vec3 Rigidbody::AngularVelocity() const {
-    return _body != nullptr ? ToGlm(_body->Native().getAngularVelocity()) : glm::vec3(0.0f);
+    return _body != nullptr ? _body->AngularVelocity() : glm::vec3(0.0f);
 }
 
 void Rigidbody::SetAngularVelocity(const glm::vec3& velocity) {
     if (PhysicsBody* body = DynamicBody()) {
-        btRigidBody& native = body->Native();
-        native.setAngularVelocity(ToBullet(velocity) * native.getAngularFactor());
-        native.activate(true);
+        body->SetAngularVelocity(velocity);
     }
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-    PhysicsBody* body = DynamicBody();
-    if (body == nullptr) {
-        return;
-    }
-    btRigidBody& native = body->Native();
-    // A sleeping body ignores what it is given unless woken first.
-    native.activate(true);
-    const btVector3 vector = ToBullet(force);
-    switch (mode) {
-        case ForceMode::Force:
-            native.applyCentralForce(vector);
-            break;
-        case ForceMode::Acceleration:
-            native.applyCentralForce(vector * mass);
-            break;
-        case ForceMode::Impulse:
-            native.applyCentralImpulse(vector);
-            break;
-        case ForceMode::VelocityChange:
-            native.setLinearVelocity(native.getLinearVelocity() +
-                                     vector * native.getLinearFactor());
-            break;
+    if (PhysicsBody* body = DynamicBody()) {
+        body->Push(force, mode, mass);
     }
 }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
                                    ForceMode mode) {
-    PhysicsBody* body = DynamicBody();
-    if (body == nullptr) {
-        return;
-    }
-    btRigidBody& native = body->Native();
-    native.activate(true);
-    const btVector3 arm = ToBullet(position) - native.getCenterOfMassPosition();
-    const btVector3 vector = ToBullet(force);
-    switch (mode) {
-        case ForceMode::Force:
-            native.applyForce(vector, arm);
-            break;
-        case ForceMode::Acceleration:
-            native.applyForce(vector * mass, arm);
-            break;
-        case ForceMode::Impulse:
-            native.applyImpulse(vector, arm);
-            break;
-        case ForceMode::VelocityChange:
-            native.applyImpulse(vector * mass, arm);
-            break;
+    if (PhysicsBody* body = DynamicBody()) {
+        body->PushAt(force, position, mode, mass);
     }
 }
 
@@ -168,7 +124,7 @@ void Rigidbody::AddExplosionForce(float strength, const glm::vec3& centre, float
     if (body == nullptr) {
         return;
     }
-    const glm::vec3 bodyCentre = ToGlm(body->Native().getCenterOfMassPosition());
+    const glm::vec3 bodyCentre = body->CentreOfMass();
     const float distance = glm::distance(bodyCentre, centre);
     if (radius > 0.0f && distance > radius) {
         return;
@@ -183,19 +139,19 @@ void Rigidbody::AddExplosionForce(float strength, const glm::vec3& centre, float
 
 void Rigidbody::WakeUp() {
     if (_body != nullptr) {
-        _body->Native().activate(true);
+        _body->Wake();
     }
 }
 
 bool Rigidbody::IsSleeping() const {
-    return _body != nullptr && _body->Native().getActivationState() == ISLAND_SLEEPING;
+    return _body != nullptr && _body->IsSleeping();
 }
 
 void Rigidbody::MovePosition(const glm::vec3& position) {
     GetGameObject().SetPosition(position);
     if (PhysicsBody* body = DynamicBody()) {
         body->PlaceAtObject();
-        body->Native().activate(true);
+        body->Wake();
     }
 }
 
@@ -203,7 +159,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     GetGameObject().SetRotation(rotation);
     if (PhysicsBody* body = DynamicBody()) {
         body->PlaceAtObject();
-        body->Native().activate(true);
+        body->Wake();
     }
 }
 

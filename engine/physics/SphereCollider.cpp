@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/physics/TriangleWriter.h"
 
 namespace engine {
@@ -25,8 +23,8 @@ float SphereCollider::ScaledRadius(const glm::vec3& scale) const {
     return std::abs(radius) * std::max({size.x, size.y, size.z});
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& scale) const {
-    return std::make_unique<btSphereShape>(std::max(ScaledRadius(scale), MinRadius));
+ColliderShape SphereCollider::Shape(const glm::vec3& scale) const {
+    return SphereShape{std::max(ScaledRadius(scale), MinRadius)};
 }
 
 BoundingBox SphereCollider::FrameBounds(const Frame& frame) const {

@@ -13,7 +13,7 @@ public:
     void SetRadius(float newRadius);
 
 protected:
-    std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
+    ColliderShape Shape(const glm::vec3& scale) const override;
     BoundingBox FrameBounds(const Frame& frame) const override;
     void AppendFrameTriangles(const Frame& frame, std::vector<glm::vec3>& vertices,
                               std::vector<std::uint32_t>& indices) const override;

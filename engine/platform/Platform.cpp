@@ -5,12 +5,16 @@
 #include "engine/anim/AnimationComponents.h"
 #include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/audio/AudioComponents.h"
+#include "engine/gl/GlRenderBackend.h"
+#include "engine/gl/GlUiBackend.h"
 #include "engine/nav/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/platform/sdl/SdlCurrentWindow.h"
+#include "engine/platform/sdl/SdlExecutableFolder.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/RenderComponents.h"
-#include "engine/render/gl/GlRenderBackend.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/NullUiBackend.h"
 #include "engine/ui/UiComponents.h"
 
 namespace engine {
@@ -34,7 +38,7 @@ Platform::Platform(Output output)
     _runtime.AddService(_navigation);
     _runtime.AddService(*_renderer);
     // The UI registers its touch handling and its drawing itself: after the 3D scene.
-    _ui = std::make_unique<UiServices>(_runtime, UiServices::MakeBackend(output == Output::Window));
+    _ui = std::make_unique<UiServices>(_runtime, MakeUiBackend(output));
     _runtime.AddService(_audio);
 }
 
@@ -74,6 +78,19 @@ std::unique_ptr<RenderBackend> Platform::MakeRenderBackend(Output output, Log& l
     // Headless there is nothing to draw into, so no frame is worked out either: building
     // the batches of a large level would cost as much as its physics, for no one.
     return std::make_unique<NullRenderBackend>(0, 0);
+}
+
+std::unique_ptr<UiBackend> Platform::MakeUiBackend(Output output) {
+    if (output != Output::Window) {
+        return std::make_unique<NullUiBackend>();
+    }
+    // Beside the executable first (the build copies the fonts there), then the system's.
+    std::vector<std::filesystem::path> fontFolders;
+    if (std::optional<std::filesystem::path> executable = SdlExecutableFolder::Find()) {
+        fontFolders.push_back(*executable / "fonts");
+    }
+    fontFolders.emplace_back("/usr/share/fonts/truetype/dejavu");
+    return std::make_unique<GlUiBackend>(std::move(fontFolders), &SdlCurrentWindow::DrawableSize);
 }
 
 }  // namespace engine

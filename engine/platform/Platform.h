@@ -51,6 +51,7 @@ public:
 
 private:
     static std::unique_ptr<RenderBackend> MakeRenderBackend(Output output, Log& log);
+    static std::unique_ptr<UiBackend> MakeUiBackend(Output output);
 
     Runtime _runtime;
     ComponentRegistry _registry;

@@ -1,8 +1,6 @@
 #include "engine/ui/UiServices.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/GlUiBackend.h"
-#include "engine/ui/NullUiBackend.h"
 
 namespace engine {
 
@@ -15,13 +13,6 @@ UiServices::UiServices(Runtime& runtime, std::unique_ptr<UiBackend> backend)
 UiServices::~UiServices() {
     _runtime.RemoveService(_renderer);
     _runtime.RemoveService(_system);
-}
-
-std::unique_ptr<UiBackend> UiServices::MakeBackend(bool window) {
-    if (window) {
-        return std::make_unique<GlUiBackend>(GlUiBackend::DefaultFontFolders());
-    }
-    return std::make_unique<NullUiBackend>();
 }
 
 }  // namespace engine

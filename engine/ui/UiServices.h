@@ -21,9 +21,6 @@ public:
     UiServices(const UiServices&) = delete;
     UiServices& operator=(const UiServices&) = delete;
 
-    // GL with the fonts beside the executable for a window, NullUiBackend headless.
-    static std::unique_ptr<UiBackend> MakeBackend(bool window);
-
     UiSystem& System() { return _system; }
     UiRenderer& Renderer() { return _renderer; }
     SpriteLibrary& Sprites() { return _renderer.Sprites(); }

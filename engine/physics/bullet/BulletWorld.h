@@ -1,11 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/vec3.hpp>
+
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/bullet/RayContact.h"
 
 namespace engine {
 
@@ -30,6 +34,10 @@ public:
     const btDiscreteDynamicsWorld& Dynamics() const { return *_dynamics; }
     btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
     btOverlappingPairCache& Pairs() { return *_broadphase->getOverlappingPairCache(); }
+
+    glm::vec3 Gravity() const;
+    // The first body on the segment from `from` to `to`; triggers are not hit.
+    std::optional<RayContact> FirstBodyOn(const glm::vec3& from, const glm::vec3& to);
 
     // Read by bodies and triggers when they enter the world.
     const CollisionMatrix& Layers() const { return _layers; }

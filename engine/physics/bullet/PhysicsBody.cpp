@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/bullet/BulletConversions.h"
+#include "engine/physics/bullet/BulletShapeFactory.h"
 #include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/bullet/CollisionGroups.h"
 
@@ -144,13 +145,17 @@ void PhysicsBody::SetParts(std::vector<BodyPart> parts) {
     auto compound = std::make_unique<btCompoundShape>();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     _partColliders.clear();
-    const bool single = parts.size() == 1 && parts[0].offset == btTransform::getIdentity();
-    for (BodyPart& part : parts) {
-        _partColliders.push_back(part.collider);
+    for (const BodyPart& part : parts) {
+        shapes.push_back(BulletShapeFactory::Make(part.shape));
+    }
+    const bool single = parts.size() == 1 && ToBullet(parts[0].position, parts[0].rotation) ==
+                                                 btTransform::getIdentity();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        _partColliders.push_back(parts[i].collider);
         if (!single) {
-            compound->addChildShape(part.offset, part.shape.get());
+            compound->addChildShape(ToBullet(parts[i].position, parts[i].rotation),
+                                    shapes[i].get());
         }
-        shapes.push_back(std::move(part.shape));
     }
     _body->setCollisionShape(single ? shapes.front().get() : compound.get());
     // The old shapes go only now that the body no longer uses them.
@@ -231,6 +236,10 @@ void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
 
 btTransform PhysicsBody::ObjectPose() const {
     return ToBullet(_object->Position(), glm::normalize(_object->Rotation()));
+}
+
+void PhysicsBody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
+    Teleport(ToBullet(position, rotation));
 }
 
 void PhysicsBody::Teleport(const btTransform& pose) {
@@ -355,6 +364,80 @@ void PhysicsBody::Ignore(PhysicsBody& other, bool ignore) {
         if (btBroadphasePair* pair = _world.Pairs().findPair(mine, theirs)) {
             _world.Pairs().cleanOverlappingPair(*pair, &_world.Dispatcher());
         }
+    }
+}
+
+glm::vec3 PhysicsBody::Velocity() const {
+    return ToGlm(_body->getLinearVelocity());
+}
+
+void PhysicsBody::SetVelocity(const glm::vec3& velocity) {
+    _body->setLinearVelocity(ToBullet(velocity) * _body->getLinearFactor());
+    _body->activate(true);
+}
+
+glm::vec3 PhysicsBody::AngularVelocity() const {
+    return ToGlm(_body->getAngularVelocity());
+}
+
+void PhysicsBody::SetAngularVelocity(const glm::vec3& velocity) {
+    _body->setAngularVelocity(ToBullet(velocity) * _body->getAngularFactor());
+    _body->activate(true);
+}
+
+glm::vec3 PhysicsBody::CentreOfMass() const {
+    return ToGlm(_body->getCenterOfMassPosition());
+}
+
+void PhysicsBody::Wake() {
+    _body->activate(true);
+}
+
+bool PhysicsBody::IsSleeping() const {
+    return _body->getActivationState() == ISLAND_SLEEPING;
+}
+
+void PhysicsBody::Push(const glm::vec3& force, ForceMode mode, float mass) {
+    btRigidBody& native = *_body;
+    // A sleeping body ignores what it is given unless woken first.
+    native.activate(true);
+    const btVector3 vector = ToBullet(force);
+    switch (mode) {
+        case ForceMode::Force:
+            native.applyCentralForce(vector);
+            break;
+        case ForceMode::Acceleration:
+            native.applyCentralForce(vector * mass);
+            break;
+        case ForceMode::Impulse:
+            native.applyCentralImpulse(vector);
+            break;
+        case ForceMode::VelocityChange:
+            native.setLinearVelocity(native.getLinearVelocity() +
+                                     vector * native.getLinearFactor());
+            break;
+    }
+}
+
+void PhysicsBody::PushAt(const glm::vec3& force, const glm::vec3& position, ForceMode mode,
+                         float mass) {
+    btRigidBody& native = *_body;
+    native.activate(true);
+    const btVector3 arm = ToBullet(position) - native.getCenterOfMassPosition();
+    const btVector3 vector = ToBullet(force);
+    switch (mode) {
+        case ForceMode::Force:
+            native.applyForce(vector, arm);
+            break;
+        case ForceMode::Acceleration:
+            native.applyForce(vector * mass, arm);
+            break;
+        case ForceMode::Impulse:
+            native.applyImpulse(vector, arm);
+            break;
+        case ForceMode::VelocityChange:
+            native.applyImpulse(vector * mass, arm);
+            break;
     }
 }
 

@@ -8,6 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
 namespace engine {
@@ -17,11 +19,12 @@ class Collider;
 class GameObject;
 class Rigidbody;
 
-// One collider's shape inside a body, placed relative to the body's object.
+// One collider's surface inside a body, placed relative to the body's object.
 struct BodyPart {
     Collider* collider = nullptr;
-    std::unique_ptr<btCollisionShape> shape;
-    btTransform offset = btTransform::getIdentity();
+    ColliderShape shape;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 enum class BodyMotion { Static, Kinematic, Dynamic };
@@ -70,8 +73,23 @@ public:
     void SetGravityEnabled(bool enabled);
     void SetConstraints(RigidbodyConstraints constraints);
 
+    // Velocities as the Rigidbody reads and sets them; setting one keeps frozen axes still
+    // and wakes the body, as every push does.
+    glm::vec3 Velocity() const;
+    void SetVelocity(const glm::vec3& velocity);
+    glm::vec3 AngularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& velocity);
+    glm::vec3 CentreOfMass() const;
+    void Wake();
+    bool IsSleeping() const;
+    // `mass` turns an acceleration into a force and a velocity change at a point into an
+    // impulse.
+    void Push(const glm::vec3& force, ForceMode mode, float mass);
+    void PushAt(const glm::vec3& force, const glm::vec3& position, ForceMode mode, float mass);
+
     // Puts the body at a pose at once (static bodies: the world gives the collider's pose).
     void Teleport(const btTransform& pose);
+    void Teleport(const glm::vec3& position, const glm::quat& rotation);
     // Transform sync. Place puts the body on its object's pose at once. Follow runs before
     // each step: a kinematic body aims at its object (Bullet derives its velocity from the
     // move), a dynamic one jumps there when code moved the object. Write runs after the

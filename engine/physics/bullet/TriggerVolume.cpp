@@ -1,6 +1,8 @@
 #include "engine/physics/bullet/TriggerVolume.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/bullet/BulletConversions.h"
+#include "engine/physics/bullet/BulletShapeFactory.h"
 #include "engine/physics/bullet/BulletWorld.h"
 #include "engine/physics/bullet/CollisionGroups.h"
 #include "engine/physics/bullet/PhysicsBody.h"
@@ -8,13 +10,13 @@
 namespace engine {
 
 TriggerVolume::TriggerVolume(BulletWorld& world, std::uint64_t id, Collider& trigger,
-                             std::unique_ptr<btCollisionShape> shape, PhysicsBody* attachedBody,
-                             const btTransform& pose)
+                             const ColliderShape& shape, PhysicsBody* attachedBody,
+                             const glm::vec3& position, const glm::quat& rotation)
     : _world(world),
       _id(id),
       _trigger(trigger),
       _attachedBody(attachedBody),
-      _shape(std::move(shape)),
+      _shape(BulletShapeFactory::Make(shape)),
       _ghost(std::make_unique<btPairCachingGhostObject>()) {
     _ghost->setCollisionShape(_shape.get());
     _ghost->setCollisionFlags(_ghost->getCollisionFlags() |
@@ -23,7 +25,7 @@ TriggerVolume::TriggerVolume(BulletWorld& world, std::uint64_t id, Collider& tri
     _ghost->forceActivationState(DISABLE_DEACTIVATION);
     _ghost->setUserPointer(this);
     _ghost->setUserIndex(Kind);
-    _ghost->setWorldTransform(pose);
+    _ghost->setWorldTransform(ToBullet(position, rotation));
     Enter();
 }
 
@@ -62,15 +64,16 @@ void TriggerVolume::SetAttachedBody(PhysicsBody* body) {
     Enter();
 }
 
-void TriggerVolume::SetShape(std::unique_ptr<btCollisionShape> shape) {
+void TriggerVolume::SetShape(const ColliderShape& shape) {
     Leave();
-    _ghost->setCollisionShape(shape.get());
-    _shape = std::move(shape);
+    std::unique_ptr<btCollisionShape> made = BulletShapeFactory::Make(shape);
+    _ghost->setCollisionShape(made.get());
+    _shape = std::move(made);
     Enter();
 }
 
-void TriggerVolume::SetPose(const btTransform& pose) {
-    _ghost->setWorldTransform(pose);
+void TriggerVolume::SetPose(const glm::vec3& position, const glm::quat& rotation) {
+    _ghost->setWorldTransform(ToBullet(position, rotation));
 }
 
 void TriggerVolume::Touching(float nearDistance, std::vector<Touch>& out) {

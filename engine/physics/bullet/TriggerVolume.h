@@ -6,6 +6,10 @@
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/physics/ColliderShape.h"
 
 namespace engine {
 
@@ -30,8 +34,8 @@ public:
 
     // `attachedBody` is the body of the trigger's Rigidbody, none for a static trigger.
     TriggerVolume(BulletWorld& world, std::uint64_t id, Collider& trigger,
-                  std::unique_ptr<btCollisionShape> shape, PhysicsBody* attachedBody,
-                  const btTransform& pose);
+                  const ColliderShape& shape, PhysicsBody* attachedBody, const glm::vec3& position,
+                  const glm::quat& rotation);
     ~TriggerVolume();
 
     TriggerVolume(const TriggerVolume&) = delete;
@@ -42,8 +46,8 @@ public:
     PhysicsBody* AttachedBody() const { return _attachedBody; }
 
     void SetAttachedBody(PhysicsBody* body);
-    void SetShape(std::unique_ptr<btCollisionShape> shape);
-    void SetPose(const btTransform& pose);
+    void SetShape(const ColliderShape& shape);
+    void SetPose(const glm::vec3& position, const glm::quat& rotation);
 
     // The bodies that really touch the volume after the last step, or come within
     // `nearDistance` of it; its own body left out. A body may be listed once per part.

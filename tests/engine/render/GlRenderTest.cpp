@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gl/GlRenderBackend.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/Sky.h"
-#include "engine/render/gl/GlRenderBackend.h"
-#include "engine/render/gl/OffscreenGlContext.h"
+#include "support/BackBufferPixel.h"
+#include "support/OffscreenGlTest.h"
 
 namespace enginetest {
 namespace {
@@ -19,27 +20,23 @@ using engine::PrimitiveShape;
 constexpr int Width = 90;
 constexpr int Height = 160;
 
-struct Pixel {
-    int r;
-    int g;
-    int b;
-};
+using testsupport::Pixel;
 
 Pixel At(const std::vector<std::uint8_t>& pixels, int x, int y) {
-    const std::size_t i = (static_cast<std::size_t>(y) * Width + x) * 4;
-    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    return testsupport::PixelAt(pixels, Width, x, y);
 }
 
-// A real frame on the GPU (llvmpipe will do) without any display. Skips where no GL
-// context can be made at all.
-class GlRenderTest : public ::testing::Test {
+// A real 3D frame on the GPU.
+class GlRenderTest : public testsupport::OffscreenGlTest {
 protected:
+    GlRenderTest() : OffscreenGlTest(Width, Height) {}
+
     void SetUp() override {
-        std::string error;
-        _context = engine::OffscreenGlContext::Create(Width, Height, error);
-        if (!_context) {
-            GTEST_SKIP() << "no offscreen GL context: " << error;
+        OffscreenGlTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
+        std::string error;
         auto backend = engine::GlRenderBackend::Create(error);
         ASSERT_TRUE(backend) << error;
         _backend = backend.get();
@@ -47,10 +44,9 @@ protected:
     }
     void TearDown() override {
         _scene.reset();
-        _context.reset();
+        OffscreenGlTest::TearDown();
     }
 
-    std::unique_ptr<engine::OffscreenGlContext> _context;
     engine::GlRenderBackend* _backend = nullptr;
     std::unique_ptr<RenderTestScene> _scene;
 };

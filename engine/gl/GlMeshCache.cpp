@@ -1,8 +1,6 @@
-#include "engine/render/gl/GlMeshCache.h"
+#include "engine/gl/GlMeshCache.h"
 
 #include <vector>
-
-#include <epoxy/gl.h>
 
 #include "engine/render/Mesh.h"
 
@@ -13,29 +11,21 @@ namespace {
 constexpr int FloatsPerVertex = 12;
 }  // namespace
 
-GlMeshCache::~GlMeshCache() {
-    for (auto& [mesh, entry] : _entries) {
-        Free(entry);
-    }
-}
-
 int GlMeshCache::Bind(const std::shared_ptr<Mesh>& mesh) {
     Entry& entry = _entries[mesh.get()];
     // An address reused by a new mesh must not inherit the old mesh's buffers.
     const bool stale = entry.mesh.expired() || entry.mesh.lock() != mesh;
-    if (entry.vertexArray == 0 || stale || entry.version != mesh->Version()) {
+    if (!entry.gpu || stale || entry.version != mesh->Version()) {
         entry.mesh = mesh;
         Upload(*mesh, entry);
     }
-    glBindVertexArray(entry.vertexArray);
+    entry.gpu->Bind();
     return entry.indexCount;
 }
 
 void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
-    if (entry.vertexArray == 0) {
-        glGenVertexArrays(1, &entry.vertexArray);
-        glGenBuffers(1, &entry.vertexBuffer);
-        glGenBuffers(1, &entry.indexBuffer);
+    if (!entry.gpu) {
+        entry.gpu.emplace();
     }
     const std::size_t count = mesh.VertexCount();
     std::vector<float> data(count * FloatsPerVertex);
@@ -50,15 +40,12 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
                                                color.r,    color.g,    color.b,    color.a};
         std::copy(values, values + FloatsPerVertex, out);
     }
-    glBindVertexArray(entry.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Triangles().size() * sizeof(std::uint32_t)),
-                 mesh.Triangles().data(), GL_STATIC_DRAW);
-    const GLsizei stride = FloatsPerVertex * sizeof(float);
+    const GlVertexArray& gpu = *entry.gpu;
+    gpu.Bind();
+    gpu.UploadVertices(data.data(), data.size() * sizeof(float), GlVertexArray::Usage::Static);
+    gpu.UploadIndices(mesh.Triangles().data(), mesh.Triangles().size() * sizeof(std::uint32_t),
+                      GlVertexArray::Usage::Static);
+    const std::size_t stride = FloatsPerVertex * sizeof(float);
     const struct {
         unsigned int location;
         int size;
@@ -68,10 +55,8 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
                       {UvAttribute, 2, 6},
                       {ColorAttribute, 4, 8}};
     for (const auto& attribute : attributes) {
-        glEnableVertexAttribArray(attribute.location);
-        glVertexAttribPointer(attribute.location, attribute.size, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(
-                                  static_cast<std::uintptr_t>(attribute.offset * sizeof(float))));
+        gpu.SetFloatAttribute(attribute.location, attribute.size, stride,
+                              attribute.offset * sizeof(float));
     }
     entry.indexCount = static_cast<int>(mesh.IndexCount());
     entry.version = mesh.Version();
@@ -80,21 +65,11 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
 void GlMeshCache::Sweep() {
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (it->second.mesh.expired()) {
-            Free(it->second);
             it = _entries.erase(it);
         } else {
             ++it;
         }
     }
-}
-
-void GlMeshCache::Free(Entry& entry) {
-    if (entry.vertexArray != 0) {
-        glDeleteVertexArrays(1, &entry.vertexArray);
-        glDeleteBuffers(1, &entry.vertexBuffer);
-        glDeleteBuffers(1, &entry.indexBuffer);
-    }
-    entry = Entry{};
 }
 
 }  // namespace engine

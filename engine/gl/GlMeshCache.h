@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+
+#include "engine/gl/GlVertexArray.h"
 
 namespace engine {
 
@@ -21,7 +24,6 @@ public:
     GlMeshCache() = default;
     GlMeshCache(const GlMeshCache&) = delete;
     GlMeshCache& operator=(const GlMeshCache&) = delete;
-    ~GlMeshCache();
 
     // Binds the mesh's vertex array and returns its index count.
     int Bind(const std::shared_ptr<Mesh>& mesh);
@@ -33,13 +35,10 @@ private:
     struct Entry {
         std::weak_ptr<Mesh> mesh;
         std::uint64_t version = 0;
-        unsigned int vertexArray = 0;
-        unsigned int vertexBuffer = 0;
-        unsigned int indexBuffer = 0;
+        std::optional<GlVertexArray> gpu;
         int indexCount = 0;
     };
     void Upload(const Mesh& mesh, Entry& entry);
-    static void Free(Entry& entry);
 
     std::unordered_map<const Mesh*, Entry> _entries;
 };

@@ -1,7 +1,8 @@
-#include "engine/render/gl/OffscreenGlContext.h"
+#include "engine/platform/sdl/OffscreenGlContext.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#include "engine/gl/GlDefaultFramebuffer.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ std::unique_ptr<OffscreenGlContext> OffscreenGlContext::Create(int width, int he
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
-    glViewport(0, 0, width, height);
+    GlDefaultFramebuffer::SetViewport(width, height);
     return std::unique_ptr<OffscreenGlContext>(
         new OffscreenGlContext(window, context, width, height));
 }
@@ -44,12 +45,7 @@ OffscreenGlContext::~OffscreenGlContext() {
 }
 
 std::vector<std::uint8_t> OffscreenGlContext::ReadPixels() const {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(_width) * _height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
+    return GlDefaultFramebuffer::ReadPixels(_width, _height);
 }
 
 }  // namespace engine

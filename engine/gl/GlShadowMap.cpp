@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlShadowMap.h"
+#include "engine/gl/GlShadowMap.h"
 
 #include <epoxy/gl.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlRenderBackend.h"
+#include "engine/gl/GlRenderBackend.h"
 
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -6,10 +6,10 @@
 #include <glm/matrix.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/gl/GlShaderSources.h"
 #include "engine/render/DrawBatch.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFrame.h"
-#include "engine/render/gl/GlShaderSources.h"
 
 namespace engine {
 

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/gl/GlProgram.h"
+#include "engine/gl/GlTexture.h"
+#include "engine/gl/GlVertexArray.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/UiBackend.h"
 #include "engine/ui/UiMesh.h"
@@ -18,15 +23,15 @@ namespace engine {
 // first frame, when the context is sure to be current, and freed with the backend.
 class GlUiBackend : public UiBackend {
 public:
+    // The pixels of the window the current context draws into; the window system knows.
+    using DrawableSize = std::function<glm::vec2()>;
+
     // Fonts are looked for in these folders, in order: DejaVuSans.ttf for plain text and
     // DejaVuSans-Bold.ttf for bold.
-    explicit GlUiBackend(std::vector<std::filesystem::path> fontFolders);
+    GlUiBackend(std::vector<std::filesystem::path> fontFolders, DrawableSize drawableSize);
     ~GlUiBackend() override;
     GlUiBackend(const GlUiBackend&) = delete;
     GlUiBackend& operator=(const GlUiBackend&) = delete;
-
-    // Beside the executable first (the build copies the fonts there), then the system's.
-    static std::vector<std::filesystem::path> DefaultFontFolders();
 
     glm::vec2 WindowSize() const override;
     void Draw(const UiDrawList& list, const SpriteLibrary& sprites, Log& log) override;
@@ -34,7 +39,7 @@ public:
 private:
     struct FontTexture {
         std::unique_ptr<Font> font;
-        unsigned int texture = 0;
+        GlTexture texture;
         std::uint64_t uploadedVersion = ~std::uint64_t{0};
         int uploadedHeight = 0;
     };
@@ -42,21 +47,19 @@ private:
     bool Start(Log& log);
     void LoadFont(FontTexture& slot, const char* fileName, Log& log);
     void Upload(FontTexture& slot);
-    unsigned int SpriteTexture(const std::string& name, const SpriteLibrary& sprites);
-    unsigned int TextureFor(const UiBatch& batch, const SpriteLibrary& sprites);
+    const GlTexture& SpriteTexture(const std::string& name, const SpriteLibrary& sprites);
+    const GlTexture& TextureFor(const UiBatch& batch, const SpriteLibrary& sprites);
 
     std::vector<std::filesystem::path> _fontFolders;
+    DrawableSize _drawableSize;
     bool _started = false;
     bool _failed = false;
-    unsigned int _program = 0;
-    int _windowUniform = -1;
-    unsigned int _vertexArray = 0;
-    unsigned int _vertexBuffer = 0;
-    unsigned int _indexBuffer = 0;
-    unsigned int _white = 0;
+    std::optional<GlProgram> _program;
+    std::optional<GlVertexArray> _vertices;
+    GlTexture _white;
     FontTexture _regular;
     FontTexture _bold;
-    std::map<std::string, unsigned int, std::less<>> _sprites;
+    std::map<std::string, GlTexture, std::less<>> _sprites;
     UiMesh _mesh;
 };
 

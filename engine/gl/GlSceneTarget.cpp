@@ -1,4 +1,4 @@
-#include "engine/render/gl/GlSceneTarget.h"
+#include "engine/gl/GlSceneTarget.h"
 
 #include <algorithm>
 

@@ -7,12 +7,12 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/gl/GlMeshCache.h"
+#include "engine/gl/GlProgram.h"
+#include "engine/gl/GlSceneTarget.h"
+#include "engine/gl/GlShadowMap.h"
+#include "engine/gl/GlTextureCache.h"
 #include "engine/render/RenderBackend.h"
-#include "engine/render/gl/GlMeshCache.h"
-#include "engine/render/gl/GlProgram.h"
-#include "engine/render/gl/GlSceneTarget.h"
-#include "engine/render/gl/GlShadowMap.h"
-#include "engine/render/gl/GlTextureCache.h"
 
 namespace engine {
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/gl/GlTexture.h"
+
 namespace engine {
 
 class Texture;
@@ -15,7 +17,6 @@ public:
     GlTextureCache();
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
-    ~GlTextureCache();
 
     // Binds the texture (or white for none) to the active texture unit.
     void Bind(const std::shared_ptr<Texture>& texture);
@@ -25,12 +26,12 @@ private:
     struct Entry {
         std::weak_ptr<Texture> texture;
         std::uint64_t version = 0;
-        unsigned int id = 0;
+        GlTexture gpu;
     };
     void Upload(const Texture& texture, Entry& entry);
 
     std::unordered_map<const Texture*, Entry> _entries;
-    unsigned int _white = 0;
+    GlTexture _white;
     float _anisotropy = 1.0f;
 };
 

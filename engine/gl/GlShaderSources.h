@@ -1,7 +1,7 @@
 #pragma once
 
-// The GLSL of the GL backend (version 3.3 core). Colours arrive as the 0..1 values
-// designers typed; lighting runs in linear light and the result is encoded back.
+// The GLSL of the GL backends, 3D and UI (version 3.3 core). Colours arrive as the 0..1
+// values designers typed; lighting runs in linear light and the result is encoded back.
 namespace engine::shaders {
 
 inline constexpr const char* LitVertex = R"(#version 330 core
@@ -187,6 +187,77 @@ void main() {
         color = mix(uHorizon, uBottom, smoothstep(0.0, 0.3, -height));
     }
     fragColor = vec4(color, 1.0);
+}
+)";
+
+// The UI in window pixels, y down.
+inline constexpr const char* UiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;
+layout(location = 4) in vec2 aHalfSize;
+layout(location = 5) in vec4 aParams;
+uniform vec2 uWindow;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec2 vHalfSize;
+out vec4 vParams;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vHalfSize = aHalfSize;
+    vParams = aParams;
+    gl_Position = vec4(aPosition.x / uWindow.x * 2.0 - 1.0, 1.0 - aPosition.y / uWindow.y * 2.0,
+                       0.0, 1.0);
+}
+)";
+
+// Modes as in UiShaderMode. Colours and textures are premultiplied.
+inline constexpr const char* UiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec2 vHalfSize;
+in vec4 vParams;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+
+float RoundedBox(vec2 p, vec2 halfSize, float radius) {
+    vec2 q = abs(p) - halfSize + vec2(radius);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+void main() {
+    int mode = int(vParams.y + 0.5);
+    if (mode == 1) {
+        float distance = texture(uTexture, vUv / vec2(textureSize(uTexture, 0))).r;
+        float coverage = clamp((distance - vParams.x) / vParams.z + 0.5, 0.0, 1.0);
+        fragColor = vColor * coverage;
+        return;
+    }
+    float d = RoundedBox(vLocal, vHalfSize, vParams.x);
+    if (mode == 2) {
+        float blur = max(vParams.z, 1.0);
+        fragColor = vColor * (1.0 - smoothstep(-blur, blur, d));
+        return;
+    }
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    if (vParams.w < 1.0) {
+        // Clockwise from twelve o'clock; window y runs down.
+        float turn = atan(vLocal.x, -vLocal.y) / 6.28318530718;
+        if (fract(turn + 1.0) > vParams.w) {
+            discard;
+        }
+    }
+    if (mode == 3) {
+        float inside = clamp(0.5 - (d + vParams.z), 0.0, 1.0);
+        fragColor = vColor * (coverage - inside);
+        return;
+    }
+    fragColor = texture(uTexture, vUv) * vColor * coverage;
 }
 )";
 
