@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/DailyRewardCalendar.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "engine/storage/Storage.h"
 #include "game/core/GameState.h"
 
 namespace game {
@@ -86,6 +87,7 @@ public:
 private:
     std::filesystem::path _dataDirectory;
     engine::Runtime _runtime;
+    engine::Storage _storage{_runtime};
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
     engine::LocalAnalyticsService _analytics{_runtime};
