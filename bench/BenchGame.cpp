@@ -8,6 +8,7 @@
 #include "content/procedural/ProceduralTextures.h"
 #include "content/procedural/SoundLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 
@@ -60,7 +61,7 @@ BenchGame::BenchGame(engine::Platform::Output output)
     content::RegisterProceduralTextures(_platform->GetRenderer().Textures());
     content::IconSet::AddTo(_platform->Ui().Sprites());
     _platform->Content().Scan(ContentFolder());
-    runtime.OpenStorage(_dataDirectory);
+    engine::GetStorage(runtime).Open(_dataDirectory);
 
     _analytics = std::make_unique<engine::LocalAnalyticsService>(runtime);
     _ads = std::make_unique<engine::LocalAdsService>(runtime, engine::LocalAdsService::Fill::Fill,

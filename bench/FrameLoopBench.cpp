@@ -18,12 +18,14 @@ private:
 
 void FrameWithComponents(benchmark::State& state) {
     engine::Runtime runtime;
+    engine::TweenManager tweens(runtime.GetTime());
+    runtime.AddService(tweens);
     runtime.GetLog().SetEchoToStandardError(false);
     for (int i = 0; i < state.range(0); ++i) {
         engine::GameObject& object = runtime.CreateObject("Ticker");
         object.AddComponent<Ticker>();
         if (i % 10 == 0) {
-            runtime.Tweens().Move(object, glm::vec3(0.0f, 0.0f, 1000.0f), 1.0e6f);
+            tweens.Move(object, glm::vec3(0.0f, 0.0f, 1000.0f), 1.0e6f);
         }
     }
     for (auto _ : state) {

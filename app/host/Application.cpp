@@ -19,6 +19,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/Storage.h"
 #include "game/GameComponents.h"
 #include "game/levelcheck/LevelCheck.h"
 #include "game/levelcheck/ProgressionCheck.h"
@@ -204,7 +205,7 @@ int Application::Validate() {
 std::optional<int> Application::Start() {
     engine::Runtime& runtime = GetRuntime();
     try {
-        runtime.OpenStorage(engine::DataDirectory::Resolve(_options.dataDir));
+        engine::GetStorage(runtime).Open(engine::DataDirectory::Resolve(_options.dataDir));
     } catch (const std::exception& error) {
         return FailWith(ExitBadInput, fmt::format("tossfall: {}", error.what()));
     }

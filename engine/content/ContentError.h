@@ -1,15 +1,16 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "engine/core/LocatedError.h"
 
 namespace engine {
 
 // A content file that cannot be used. The message is one line naming the file, the
 // object and the field, ready to show as it stands.
-class ContentError : public std::runtime_error {
+class ContentError : public LocatedError {
 public:
-    explicit ContentError(const std::string& message) : std::runtime_error(message) {}
+    explicit ContentError(const std::string& message) : LocatedError(message) {}
 };
 
 }  // namespace engine

@@ -2,18 +2,16 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
 GameObject& Template::Instantiate() const {
-    return _library.Instantiate(*this, _library.GetRuntime().Scenes().ActiveScene(), std::nullopt,
+    return _library.Instantiate(*this, _library.GetRuntime().ActiveScene(), std::nullopt,
                                 std::nullopt);
 }
 
 GameObject& Template::Instantiate(const glm::vec3& position, const glm::quat& rotation) const {
-    return _library.Instantiate(*this, _library.GetRuntime().Scenes().ActiveScene(), position,
-                                rotation);
+    return _library.Instantiate(*this, _library.GetRuntime().ActiveScene(), position, rotation);
 }
 
 GameObject& Template::InstantiateInto(Scene& scene) const {

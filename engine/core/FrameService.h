@@ -4,8 +4,9 @@ namespace engine {
 
 class Runtime;
 
-// A platform service that takes part in the frame: input, physics, rendering. The
-// runtime calls each registered service at its place in the frame order.
+// A service the host registers with the runtime: input, physics, rendering, tweens,
+// storage. Components find it by type (Runtime::Service); the runtime calls each one at
+// its place in the frame order, where it has a part there.
 class FrameService {
 public:
     virtual ~FrameService() = default;
@@ -15,6 +16,8 @@ public:
     // Step 4, once per physics step after the physics-step hooks: the world step, then
     // contact and trigger callbacks.
     virtual void StepWorld(Runtime& /*runtime*/, float /*fixedDeltaTime*/) {}
+    // Step 7, after Update and the timed routines: tweened values move.
+    virtual void Animate(Runtime& /*runtime*/) {}
     // Step 9.
     virtual void Render(Runtime& /*runtime*/) {}
     // After the deferred destroys: the frame is over.

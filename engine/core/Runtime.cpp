@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
+
+#include <fmt/format.h>
 
 #include "engine/core/FrameService.h"
 #include "engine/core/GuardedCall.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/storage/FileStore.h"
-#include "engine/storage/Preferences.h"
-#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -32,25 +32,18 @@ void CollectChildrenFirst(GameObject& object, std::vector<GameObject*>& order) {
 }
 }  // namespace
 
-Runtime::Runtime()
-    : _scenes(std::make_unique<SceneManager>(*this)),
-      _tweens(std::make_unique<TweenManager>(_time)) {
+Runtime::Runtime() : _scenes(std::make_unique<SceneManager>(*this)) {
     _trace.BindClock(_time);
     _log.AddListener([this](std::string_view line) { _trace.Emit("log", {{"text", line}}); });
 }
 
 Runtime::~Runtime() {
-    // Scenes go first: their components may still reach the clocks, the log and storage.
+    // Scenes go first: their components may still reach the clocks and the log.
     _scenes.reset();
 }
 
-void Runtime::OpenStorage(const std::filesystem::path& dataDirectory) {
-    _preferences.reset();
-    _files = std::make_unique<FileStore>(dataDirectory, _log);
-    _files->AddWriteListener([this](std::string_view fileName) {
-        _trace.Emit("save", {{"file", fileName}});
-    });
-    _preferences = std::make_unique<Preferences>(*_files);
+void Runtime::ThrowMissingService(std::string_view what) {
+    throw std::logic_error(fmt::format("no {} is registered with the runtime", what));
 }
 
 void Runtime::AddServiceAfter(FrameService& service, const FrameService& earlier) {
@@ -73,7 +66,9 @@ void Runtime::RunFrame(float unscaledDeltaSeconds) {
     RunPhysicsSteps();
     ForEachLive(&Component::Update, UpdateHook);
     _routines.Run();
-    GuardedCall(_log, "Tweens", "", [&] { _tweens->Run(); });
+    for (FrameService* service : std::vector<FrameService*>(_services)) {
+        GuardedCall(_log, "Tweens", "", [&] { service->Animate(*this); });
+    }
     ForEachLive(&Component::LateUpdate, LateUpdateHook);
     for (FrameService* service : std::vector<FrameService*>(_services)) {
         GuardedCall(_log, "Render", "", [&] { service->Render(*this); });
@@ -171,7 +166,11 @@ void Runtime::SendApplicationQuit() {
 }
 
 GameObject& Runtime::CreateObject(std::string name) {
-    return _scenes->ActiveScene().CreateObject(std::move(name));
+    return ActiveScene().CreateObject(std::move(name));
+}
+
+Scene& Runtime::ActiveScene() {
+    return _scenes->ActiveScene();
 }
 
 void Runtime::Destroy(GameObject& object, float delaySeconds) {

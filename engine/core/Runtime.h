@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -22,10 +21,7 @@
 
 namespace engine {
 
-class FileStore;
-class Preferences;
 class SceneManager;
-class TweenManager;
 
 // One running world: the clocks, the scenes, every component, and the frame loop
 // that calls them in a fixed order (see RunFrame).
@@ -43,14 +39,6 @@ public:
     Trace& GetTrace() { return _trace; }
     RoutineScheduler& Routines() { return _routines; }
     SceneManager& Scenes() { return *_scenes; }
-    TweenManager& Tweens() { return *_tweens; }
-
-    // Persistent storage in the data directory: whole files and integer preferences.
-    // Opened once by the host before the first frame; every write is traced.
-    void OpenStorage(const std::filesystem::path& dataDirectory);
-    bool HasStorage() const { return _files != nullptr; }
-    FileStore& Files() { return *_files; }
-    Preferences& Prefs() { return *_preferences; }
 
     // One frame, in this order:
     //  1 platform events      2 finished scene loads / unloads   3 first activations
@@ -75,9 +63,19 @@ public:
         }
         return nullptr;
     }
+    // The same for a service the host always registers (tweens, scenes): its absence is
+    // a fault in how the run was put together, thrown as a logic_error naming `what`.
+    template <class T>
+    T& RequiredService(std::string_view what) const {
+        if (T* service = Service<T>()) {
+            return *service;
+        }
+        ThrowMissingService(what);
+    }
 
     // Objects created at run time go to the active scene.
     GameObject& CreateObject(std::string name);
+    Scene& ActiveScene();
     // Destroy is deferred to the end of the frame, or to `delaySeconds` of scaled time.
     void Destroy(GameObject& object, float delaySeconds = 0.0f);
     void Destroy(Component& component);
@@ -146,6 +144,7 @@ public:
     Scene& PermanentScene();
 
 private:
+    [[noreturn]] static void ThrowMissingService(std::string_view what);
     bool Findable(const Component& component, bool includeInactive) const;
     void RunFirstActivations();
     void RunPhysicsSteps();
@@ -162,9 +161,6 @@ private:
     Trace _trace;
     RoutineScheduler _routines{_time, _log};
     std::unique_ptr<SceneManager> _scenes;
-    std::unique_ptr<TweenManager> _tweens;
-    std::unique_ptr<FileStore> _files;
-    std::unique_ptr<Preferences> _preferences;
     std::vector<FrameService*> _services;
 
     // Every live component in creation order; destroyed ones leave a null until compaction.

@@ -33,6 +33,7 @@ Platform::Platform(Output output)
     _physics.UseLayersFrom(_content);
 
     // Frame order within a step follows the order of registration.
+    _runtime.AddService(_storage);
     _runtime.AddService(_input);
     _runtime.AddService(_physics);
     _runtime.AddService(_navigation);
@@ -40,6 +41,7 @@ Platform::Platform(Output output)
     // The UI registers its touch handling and its drawing itself: after the 3D scene.
     _ui = std::make_unique<UiServices>(_runtime, MakeUiBackend(output));
     _runtime.AddService(_audio);
+    _runtime.AddService(_tweens);
 }
 
 void Platform::AddInputSource(FrameService& source) {
@@ -57,6 +59,7 @@ void Platform::RemoveInputSource(FrameService& source) {
 Platform::~Platform() {
     // Objects go first: their destruction hooks may still call the services.
     _runtime.Scenes().UnloadAll();
+    _runtime.RemoveService(_tweens);
     _runtime.RemoveService(_audio);
     _ui.reset();
     _runtime.RemoveService(*_renderer);
@@ -64,6 +67,7 @@ Platform::~Platform() {
     _runtime.RemoveService(_navigation);
     _runtime.RemoveService(_physics);
     _runtime.RemoveService(_input);
+    _runtime.RemoveService(_storage);
 }
 
 std::unique_ptr<RenderBackend> Platform::MakeRenderBackend(Output output, Log& log) {

@@ -10,6 +10,8 @@
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/storage/Storage.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/UiServices.h"
 
 namespace engine {
@@ -54,11 +56,13 @@ private:
     static std::unique_ptr<UiBackend> MakeUiBackend(Output output);
 
     Runtime _runtime;
+    Storage _storage{_runtime};
     ComponentRegistry _registry;
     ContentLibrary _content{_runtime, _registry};
     Input _input{_runtime.GetLog()};
     PhysicsWorld _physics{_runtime};
     NavigationWorld _navigation{_runtime};
+    TweenManager _tweens{_runtime.GetTime()};
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<UiServices> _ui;
     AudioSystem _audio;

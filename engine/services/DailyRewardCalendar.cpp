@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/DailyRewardScreen.h"
 #include "engine/storage/FileStore.h"
+#include "engine/storage/Storage.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ std::chrono::sys_days DailyRewardCalendar::Today() const {
 
 void DailyRewardCalendar::Open(Runtime& runtime) {
     _runtime = &runtime;
-    if (runtime.HasStorage()) {
+    if (HasStorage(runtime)) {
         Load();
     }
 }
@@ -137,7 +138,7 @@ void DailyRewardCalendar::CloseScreen() {
 }
 
 void DailyRewardCalendar::Load() {
-    FileStore& files = _runtime->Files();
+    FileStore& files = Files(*_runtime);
     if (!files.Exists(FileName)) {
         return;
     }
@@ -169,18 +170,18 @@ void DailyRewardCalendar::Load() {
 }
 
 void DailyRewardCalendar::Store() {
-    if (_runtime == nullptr || !_canStore || !_runtime->HasStorage() || !_lastClaim) {
+    if (_runtime == nullptr || !_canStore || !HasStorage(*_runtime) || !_lastClaim) {
         return;
     }
     const nlohmann::ordered_json stored = {{"lastClaim", DateText(*_lastClaim)}, {"day", _lastDay}};
     // The store logs a failure.
-    FileStore& files = _runtime->Files();
+    FileStore& files = Files(*_runtime);
     _storePending = !files.WriteText(FileName, stored.dump(2) + "\n");
     _writesAtFailure = files.SuccessfulWriteCount();
 }
 
 void DailyRewardCalendar::EndFrame(Runtime& runtime) {
-    if (_storePending && runtime.Files().SuccessfulWriteCount() != _writesAtFailure) {
+    if (_storePending && Files(runtime).SuccessfulWriteCount() != _writesAtFailure) {
         Store();
     }
 }

@@ -7,18 +7,19 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/storage/FileStore.h"
+#include "engine/storage/Storage.h"
 
 namespace engine {
 
 void LocalAnalyticsService::OnInitialize() {
     Runtime& runtime = GetRuntime();
-    if (!runtime.HasStorage()) {
+    if (!HasStorage(runtime)) {
         runtime.GetLog().Warning(
             "Analytics: no data directory is open; events go to the trace only");
         return;
     }
     _canWrite = true;
-    FileStore& files = runtime.Files();
+    FileStore& files = Files(runtime);
     if (!files.Exists(FileName)) {
         return;
     }
@@ -50,13 +51,13 @@ void LocalAnalyticsService::Deliver(ProgressionStatus status, std::string_view p
 }
 
 void LocalAnalyticsService::EndFrame(Runtime& runtime) {
-    if (!_pending.empty() && runtime.Files().SuccessfulWriteCount() != _writesAtFailure) {
+    if (!_pending.empty() && Files(runtime).SuccessfulWriteCount() != _writesAtFailure) {
         WritePending();
     }
 }
 
 void LocalAnalyticsService::WritePending() {
-    FileStore& files = GetRuntime().Files();
+    FileStore& files = Files(GetRuntime());
     if (files.AppendLines(FileName, _pending)) {
         _pending.clear();
     } else {

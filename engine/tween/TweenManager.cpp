@@ -5,8 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/render/Material.h"
 
 namespace engine {
 
@@ -59,18 +59,14 @@ Tween& TweenManager::Rotate(GameObject& target, const glm::vec3& eulerDegrees, f
         WhileAlive(target));
 }
 
-Tween& TweenManager::Color(const std::shared_ptr<Material>& material, std::string property,
-                           const engine::Color& to, float duration) {
-    const engine::Color from = material->GetColor(property);
-    std::weak_ptr<Material> weak = material;
+Tween& TweenManager::Color(std::weak_ptr<const void> owner, std::function<engine::Color()> get,
+                           std::function<void(const engine::Color&)> set, const engine::Color& to,
+                           float duration) {
+    const engine::Color from = get();
     return Add(
         duration,
-        [weak, property, from, to](float t) {
-            if (auto target = weak.lock()) {
-                target->SetColor(property, engine::Color::Lerp(from, to, t));
-            }
-        },
-        [weak] { return !weak.expired(); });
+        [set = std::move(set), from, to](float t) { set(engine::Color::Lerp(from, to, t)); },
+        [owner = std::move(owner)] { return !owner.expired(); });
 }
 
 Tween& TweenManager::Float(const Object& owner, std::function<float()> get,
@@ -97,6 +93,14 @@ bool TweenManager::IsRunning(TweenId id) const {
 std::size_t TweenManager::RunningCount() const {
     return static_cast<std::size_t>(
         std::count_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return !t->_finished; }));
+}
+
+TweenManager& Tweens(const Runtime& runtime) {
+    return runtime.RequiredService<TweenManager>("tween manager");
+}
+
+void TweenManager::Animate(Runtime& /*runtime*/) {
+    Run();
 }
 
 void TweenManager::Run() {

@@ -46,7 +46,7 @@ void CameraFollow::TweenTo(const glm::vec3& offset, const glm::vec3& rotation, f
                            bool followWhenTurned) {
     engine::GameObject* target = _playerTransform.Get();
     const glm::vec3 base = target != nullptr ? target->Position() : glm::vec3(0.0f);
-    engine::TweenManager& tweens = GetRuntime().Tweens();
+    engine::TweenManager& tweens = engine::Tweens(GetRuntime());
     tweens.Move(GetGameObject(), base + offset, _cameraTweenDuration)
         .SetEase(engine::Ease::InOutSine);
     engine::Tween& turn = tweens.Rotate(GetGameObject(), rotation, _cameraTweenDuration)

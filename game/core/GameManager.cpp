@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/services/DailyRewardCalendar.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/Storage.h"
 #include "game/camera/CameraFollow.h"
 #include "game/core/PreferenceKeys.h"
 #include "game/core/SaveManager.h"
@@ -268,13 +269,15 @@ void GameManager::AddCoins(int amount) {
 }
 
 void GameManager::SaveCoin() {
-    if (GetRuntime().HasStorage()) {
-        GetRuntime().Prefs().SetInt(PreferenceKeys::Coin, coins);
+    if (engine::HasStorage(GetRuntime())) {
+        engine::Prefs(GetRuntime()).SetInt(PreferenceKeys::Coin, coins);
     }
 }
 
 void GameManager::LoadCoin() {
-    coins = GetRuntime().HasStorage() ? GetRuntime().Prefs().GetInt(PreferenceKeys::Coin, 0) : 0;
+    coins = engine::HasStorage(GetRuntime())
+                ? engine::Prefs(GetRuntime()).GetInt(PreferenceKeys::Coin, 0)
+                : 0;
 }
 
 void GameManager::CountDown_timer() {
@@ -306,8 +309,8 @@ void GameManager::OnClaimPrizeDailyRewards(int day) {
     GetRuntime().GetLog().Info(reward.unit);
     GetRuntime().GetLog().Info(fmt::format("{}", reward.reward));
     AddCoins(DailyRewardCoins(day));
-    if (GetRuntime().HasStorage()) {
-        engine::Preferences& prefs = GetRuntime().Prefs();
+    if (engine::HasStorage(GetRuntime())) {
+        engine::Preferences& prefs = engine::Prefs(GetRuntime());
         prefs.SetInt(PreferenceKeys::MyReward,
                      prefs.GetInt(PreferenceKeys::MyReward, 0) + reward.reward);
         prefs.Flush();

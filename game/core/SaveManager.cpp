@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/storage/FileStore.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/Storage.h"
 #include "game/core/GameManager.h"
 #include "game/core/PreferenceKeys.h"
 
@@ -25,11 +26,12 @@ void SaveManager::LoadGame() {
     _localSaveInstance = Save{};
     _firstBoot = true;
     _unusableFileInTheWay = false;
-    if (!runtime.HasStorage()) {
+    if (!engine::HasStorage(runtime)) {
         runtime.GetLog().Error("SaveManager: no data directory is open; progress is not kept");
-    } else if (runtime.Files().Exists(FileName)) {
+    } else if (engine::Files(runtime).Exists(FileName)) {
         std::string readProblem;
-        if (std::optional<std::string> text = runtime.Files().ReadText(FileName, readProblem)) {
+        if (std::optional<std::string> text =
+                engine::Files(runtime).ReadText(FileName, readProblem)) {
             std::string problem;
             if (std::optional<Save> loaded = Save::FromJson(*text, problem)) {
                 _localSaveInstance = std::move(*loaded);
@@ -47,7 +49,7 @@ void SaveManager::LoadGame() {
 }
 
 void SaveManager::StartOverFromUnusableFile(std::string_view problem) {
-    engine::FileStore& files = GetRuntime().Files();
+    engine::FileStore& files = engine::Files(GetRuntime());
     const std::string path = files.PathOf(FileName).string();
     if (const std::optional<std::filesystem::path> aside = files.KeepAside(FileName)) {
         GetRuntime().GetLog().Warning(
@@ -64,10 +66,10 @@ void SaveManager::StartOverFromUnusableFile(std::string_view problem) {
 
 void SaveManager::SaveGame() {
     engine::Runtime& runtime = GetRuntime();
-    if (!runtime.HasStorage()) {
+    if (!engine::HasStorage(runtime)) {
         return;
     }
-    engine::FileStore& files = runtime.Files();
+    engine::FileStore& files = engine::Files(runtime);
     if (_unusableFileInTheWay && files.KeepAside(FileName)) {
         _unusableFileInTheWay = false;
     }
@@ -84,8 +86,8 @@ void SaveManager::SaveIfChanged() {
 }
 
 void SaveManager::FlushPreferences() {
-    if (GetRuntime().HasStorage()) {
-        GetRuntime().Prefs().Flush();
+    if (engine::HasStorage(GetRuntime())) {
+        engine::Prefs(GetRuntime()).Flush();
     }
 }
 
@@ -192,13 +194,15 @@ void SaveManager::SetEnemySkin(int index) {
 }
 
 void SaveManager::SetCarLocked() {
-    if (GetRuntime().HasStorage()) {
-        GetRuntime().Prefs().SetInt(PreferenceKeys::Car, CarLocked);
+    if (engine::HasStorage(GetRuntime())) {
+        engine::Prefs(GetRuntime()).SetInt(PreferenceKeys::Car, CarLocked);
     }
 }
 
 void SaveManager::GetCarLocked() {
-    CarLocked = GetRuntime().HasStorage() ? GetRuntime().Prefs().GetInt(PreferenceKeys::Car, 0) : 0;
+    CarLocked = engine::HasStorage(GetRuntime())
+                    ? engine::Prefs(GetRuntime()).GetInt(PreferenceKeys::Car, 0)
+                    : 0;
 }
 
 }  // namespace game

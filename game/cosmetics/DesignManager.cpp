@@ -355,8 +355,18 @@ void DesignManager::SetSkyColours(std::size_t k) {
         GetRuntime().GetLog().Error("DesignManager: no sky material or colour for this outcome");
         return;
     }
-    GetRuntime().Tweens().Color(_skyboxMaterial, "_SkyColor2", horizonColors[k], SkyTweenSeconds);
-    GetRuntime().Tweens().Color(_skyboxMaterial, "_SkyColor3", bottomColors[k], SkyTweenSeconds);
+    TweenSkyColour("_SkyColor2", horizonColors[k]);
+    TweenSkyColour("_SkyColor3", bottomColors[k]);
+}
+
+void DesignManager::TweenSkyColour(const std::string& property, const engine::Color& to) {
+    engine::Material* sky = _skyboxMaterial.get();
+    // The tween lives as long as the shared material; the setter only runs while it does.
+    engine::Tweens(GetRuntime())
+        .Color(
+            _skyboxMaterial, [sky, property] { return sky->GetColor(property); },
+            [sky, property](const engine::Color& c) { sky->SetColor(property, c); }, to,
+            SkyTweenSeconds);
 }
 
 void DesignManager::PlayCoinSound() {

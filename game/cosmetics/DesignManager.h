@@ -93,6 +93,7 @@ private:
     // Puts the skin on its material, without storing the choice.
     void WearSkin(bool player, int id);
     void SetSkyColours(std::size_t k);
+    void TweenSkyColour(const std::string& property, const engine::Color& to);
     void PlayCoinSound();
     // A saved index outside the family's list: logged, and item 0 instead.
     int ValidSelection(int saved, std::size_t count, const char* family);

@@ -126,8 +126,7 @@ void PlayerController::HandleGameStateChange(GameState currentGameState, GameSta
                     animator->SetTrigger("celebrate");
                 }
                 _celebrationTurn =
-                    GetRuntime()
-                        .Tweens()
+                    engine::Tweens(GetRuntime())
                         .Rotate(GetGameObject(), glm::vec3(0.0f, kCelebrationYaw, 0.0f),
                                 kCelebrationTurnSeconds)
                         .SetEase(engine::Ease::Linear)
@@ -155,7 +154,7 @@ void PlayerController::HandleGameStateChange(GameState currentGameState, GameSta
 void PlayerController::ResetValues() {
     // A celebration still turning must not undo the reset.
     if (_celebrationTurn) {
-        GetRuntime().Tweens().Kill(*_celebrationTurn);
+        engine::Tweens(GetRuntime()).Kill(*_celebrationTurn);
         _celebrationTurn.reset();
     }
     engine::NavMeshAgent* agent = _navAgent.Get();

@@ -13,6 +13,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/Storage.h"
 #include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
@@ -109,7 +110,7 @@ TEST_F(GameManagerTest, CompletedLevelPaysByIndexAndAdvancesTheProgress) {
         world.Game().EndGame(true);
 
         EXPECT_EQ(world.Game().Coins(), 40 + c.coins);
-        EXPECT_EQ(world.Runtime().Prefs().GetInt("Coin", -1), 40 + c.coins);
+        EXPECT_EQ(engine::Prefs(world.Runtime()).GetInt("Coin", -1), 40 + c.coins);
         EXPECT_EQ(world.Saves().LocalSave().lastCompletedLevel, 1);
         EXPECT_EQ(world.LogLinesWith("store review requested"), c.reviewRequested ? 1 : 0);
         EXPECT_EQ(world.states.back(), (StateChange{GameState::ENDGAME, GameState::RUNGAME}));
@@ -124,15 +125,15 @@ TEST_F(GameManagerTest, CompletedLevelPaysByIndexAndAdvancesTheProgress) {
 TEST_F(GameManagerTest, CoinsComeFromThePreferenceAndAreNotFlushedBySaveCoin) {
     {
         GameWorld first(_data.Path());
-        first.Runtime().Prefs().SetInt("Coin", 1234);
-        first.Runtime().Prefs().Flush();
+        engine::Prefs(first.Runtime()).SetInt("Coin", 1234);
+        engine::Prefs(first.Runtime()).Flush();
     }
     GameWorld& world = Booted();
     EXPECT_EQ(world.Game().Coins(), 1234);
 
     gametest::SetCoinBalance(world.Game(), 99);
-    EXPECT_EQ(world.Runtime().Prefs().GetInt("Coin", 0), 99);
-    EXPECT_TRUE(world.Runtime().Prefs().HasUnflushedChanges());
+    EXPECT_EQ(engine::Prefs(world.Runtime()).GetInt("Coin", 0), 99);
+    EXPECT_TRUE(engine::Prefs(world.Runtime()).HasUnflushedChanges());
 }
 
 TEST_F(GameManagerTest, DailyRewardDaysPayTheirCoinsAndAddUpTheirAmounts) {
@@ -153,7 +154,7 @@ TEST_F(GameManagerTest, DailyRewardDaysPayTheirCoinsAndAddUpTheirAmounts) {
         total += c.amount;
         EXPECT_EQ(world.Game().Coins(), coins);
         // Flushed at once: the claim is on disk even if the app dies now.
-        engine::Preferences onDisk(world.Runtime().Files());
+        engine::Preferences onDisk(engine::Files(world.Runtime()));
         EXPECT_EQ(onDisk.GetInt("Coin", -1), coins);
         EXPECT_EQ(onDisk.GetInt("MY_REWARD_KEY", -1), total);
     }

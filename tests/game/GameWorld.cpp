@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
@@ -49,7 +50,8 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
                  {"Gems", 5}}) {
     _runtime.GetLog().SetEchoToStandardError(false);
     _runtime.GetLog().AddListener([this](std::string_view line) { log.emplace_back(line); });
-    _runtime.OpenStorage(dataDirectory);
+    _runtime.AddService(_storage);
+    _storage.Open(dataDirectory);
     _runtime.AddService(_analytics);
     _runtime.AddService(_calendar);
     _runtime.AddService(_ads);
@@ -101,6 +103,7 @@ GameWorld::~GameWorld() {
     _runtime.RemoveService(_ads);
     _runtime.RemoveService(_calendar);
     _runtime.RemoveService(_analytics);
+    _runtime.RemoveService(_storage);
 }
 
 void GameWorld::LoadBootScene() {

@@ -13,6 +13,7 @@
 #include "engine/services/DailyRewardCalendar.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "engine/storage/Storage.h"
 #include "game/core/GameState.h"
 
 namespace game {
@@ -88,6 +89,7 @@ public:
 private:
     std::filesystem::path _dataDirectory;
     engine::Runtime _runtime;
+    engine::Storage _storage{_runtime};
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
     engine::LocalAnalyticsService _analytics{_runtime};

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/storage/FileStore.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/Storage.h"
 #include "game/core/GameManager.h"
 #include "game/core/Save.h"
 #include "game/core/SaveManager.h"
@@ -93,8 +94,9 @@ protected:
     GameWorld& Start(GameWorld::Setup setup = {}) {
         _world.reset();
         _world = std::make_unique<GameWorld>(_data.Path(), setup);
-        _world->Runtime().Files().AddWriteListener(
-            [this](std::string_view file) { _writes.emplace_back(file); });
+        engine::Files(_world->Runtime()).AddWriteListener([this](std::string_view file) {
+            _writes.emplace_back(file);
+        });
         _world->Boot();
         return *_world;
     }
@@ -200,7 +202,7 @@ TEST_F(SaveManagerTest, ACompletedLevelIsWrittenWithItsCoinsAtTheEndOfItsFrame) 
     const std::optional<Save> saved = Save::FromJson(_data.Read("data.save"), problem);
     ASSERT_TRUE(saved) << problem;
     EXPECT_EQ(saved->lastCompletedLevel, 1);
-    EXPECT_EQ(engine::Preferences(world.Runtime().Files()).GetInt("Coin", 0), 1010);
+    EXPECT_EQ(engine::Preferences(engine::Files(world.Runtime())).GetInt("Coin", 0), 1010);
     EXPECT_EQ(WritesOf("data.save"), 1);
     EXPECT_EQ(WritesOf("prefs.json"), 1);
 
@@ -272,7 +274,7 @@ TEST_F(SaveManagerTest, FocusLossThenPauseWritesOnceAndFlushesThePreferencesEach
 
     EXPECT_EQ(WritesOf("data.save"), 1);
     EXPECT_EQ(WritesOf("prefs.json"), 2);
-    EXPECT_EQ(engine::Preferences(world.Runtime().Files()).GetInt("Coin", 0), 20);
+    EXPECT_EQ(engine::Preferences(engine::Files(world.Runtime())).GetInt("Coin", 0), 20);
 }
 
 TEST_F(SaveManagerTest, QuitWritesAndFlushes) {
@@ -383,10 +385,10 @@ TEST_F(SaveManagerTest, CarLockMirrorsItsPreference) {
     GameWorld& world = Start();
     world.Saves().CarLocked = 1;
     world.Saves().SetCarLocked();
-    EXPECT_EQ(world.Runtime().Prefs().GetInt("Car", 0), 1);
-    EXPECT_TRUE(world.Runtime().Prefs().HasUnflushedChanges());
+    EXPECT_EQ(engine::Prefs(world.Runtime()).GetInt("Car", 0), 1);
+    EXPECT_TRUE(engine::Prefs(world.Runtime()).HasUnflushedChanges());
 
-    world.Runtime().Prefs().SetInt("Car", 5);
+    engine::Prefs(world.Runtime()).SetInt("Car", 5);
     world.Saves().GetCarLocked();
     EXPECT_EQ(world.Saves().CarLocked, 5);
 }

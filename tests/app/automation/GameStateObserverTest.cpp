@@ -15,6 +15,7 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
@@ -34,7 +35,8 @@ protected:
             (std::filesystem::temp_directory_path() / "tossfall-observer-XXXXXX").string();
         _folder = ::mkdtemp(pattern.data());
         _runtime.GetLog().SetEchoToStandardError(false);
-        _runtime.OpenStorage(_folder / "data");
+        _runtime.AddService(_storage);
+        _storage.Open(_folder / "data");
         _runtime.GetTrace().Open((_folder / "trace.jsonl").string());
         _runtime.AddService(_observer);
         game::RegisterGameComponents(_registry);
@@ -57,6 +59,7 @@ protected:
     ~GameStateObserverTest() override {
         _runtime.Scenes().UnloadAll();
         _runtime.RemoveService(_observer);
+        _runtime.RemoveService(_storage);
         std::error_code ignored;
         std::filesystem::remove_all(_folder, ignored);
     }
@@ -89,6 +92,7 @@ protected:
 
     std::filesystem::path _folder;
     engine::Runtime _runtime;
+    engine::Storage _storage{_runtime};
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
     app::GameStateObserver _observer{_runtime};

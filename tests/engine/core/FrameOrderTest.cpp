@@ -1,10 +1,15 @@
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/HookRecorder.h"
+#include "engine/core/LocatedError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 
@@ -41,7 +46,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryStepInOrder) {
     Spawn("B").recordFixedUpdate = true;
     a.StartRoutine(Routine().Wait(0.01f).Then([this] { _log.push_back("Routine"); }));
     float value = 0.0f;
-    _runtime.Tweens().Float(
+    engine::Tweens(_runtime).Float(
         a, [&value] { return value; },
         [this, &value](float v) {
             value = v;
@@ -224,7 +229,7 @@ TEST_F(FrameOrderTest, TimeScaleZeroStopsScaledTimeButNotTheFrame) {
     a.StartRoutine(Routine().Wait(0.1f).Then([&] { scaledWaitEnded = true; }));
     a.StartRoutine(Routine().WaitUnscaled(0.1f).Then([&] { unscaledWaitEnded = true; }));
     GameObject& mover = _runtime.CreateObject("Mover");
-    _runtime.Tweens().Move(mover, glm::vec3(10.0f, 0.0f, 0.0f), 0.5f);
+    engine::Tweens(_runtime).Move(mover, glm::vec3(10.0f, 0.0f, 0.0f), 0.5f);
     _runtime.GetTime().SetTimeScale(0.0f);
 
     RunFrames(60);
@@ -298,6 +303,55 @@ TEST(PhysicsStepTest, ALongStallDoesNotMakePhysicsCatchUpForever) {
     EXPECT_LT(afterStall, 250);
     // The backlog is dropped, not carried into the next frames.
     EXPECT_LE(Count(log, "StepWorld") - afterStall, 1);
+}
+
+// Throws from its first Update whatever the case gives it.
+class FailingUpdate : public engine::Component {
+public:
+    explicit FailingUpdate(std::function<void()> fail) : _fail(std::move(fail)) {}
+    void Update() override { _fail(); }
+
+private:
+    std::function<void()> _fail;
+};
+
+TEST_F(FrameOrderTest, OnlyALocatedErrorLeavesTheFrameTheRestIsLoggedOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        bool leavesTheFrame;
+    };
+    const Case cases[] = {
+        {"plain fault", [] { throw std::runtime_error("boom"); }, false},
+        {"located fault", [] { throw engine::LocatedError("level.json: object 'A': bad"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime runtime;
+        runtime.GetLog().SetEchoToStandardError(false);
+        std::vector<std::string> lines;
+        runtime.GetLog().AddListener([&](std::string_view line) { lines.emplace_back(line); });
+        runtime.CreateObject("Faulty").AddComponent<FailingUpdate>(c.fail);
+        if (c.leavesTheFrame) {
+            EXPECT_THROW(runtime.RunFrame(FrameSeconds), engine::LocatedError);
+            EXPECT_THAT(lines, IsEmpty());
+        } else {
+            runtime.RunFrame(FrameSeconds);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("Update of 'Faulty' failed: boom"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(FrameOrderTest, AServiceTheHostDidNotRegisterIsNamedWhenAskedFor) {
+    engine::Runtime bare;
+    try {
+        engine::Tweens(bare);
+        FAIL() << "a runtime without a tween manager handed one out";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "no tween manager is registered with the runtime");
+    }
+    EXPECT_EQ(&engine::Tweens(_runtime), &_tweens);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/FrameService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/tween/TweenManager.h"
 
 namespace enginetest {
 
@@ -108,10 +109,15 @@ private:
     HookLog& _log;
 };
 
-// A runtime with a hook log; objects made with Spawn go to the active scene.
+// A runtime with a hook log and a tween manager, as the platform sets it up; objects
+// made with Spawn go to the active scene.
 class RuntimeTest : public ::testing::Test {
 protected:
-    RuntimeTest() { _runtime.GetLog().SetEchoToStandardError(false); }
+    RuntimeTest() {
+        _runtime.GetLog().SetEchoToStandardError(false);
+        _runtime.AddService(_tweens);
+    }
+    ~RuntimeTest() override { _runtime.RemoveService(_tweens); }
 
     void RunFrames(int count, float seconds = FrameSeconds) {
         for (int i = 0; i < count; ++i) {
@@ -129,6 +135,7 @@ protected:
 
     HookLog _log;
     engine::Runtime _runtime;
+    engine::TweenManager _tweens{_runtime.GetTime()};
 };
 
 }  // namespace enginetest

@@ -241,10 +241,16 @@ TEST_F(RendererTest, TheSkyTakesItsGradientFromItsMaterialAsTweensChangeIt) {
     EXPECT_TRUE(scene.Frame().hasSky);
     EXPECT_EQ(scene.renderer.LastFrame().skyTop, (Color{0, 0, 1, 1}));
 
-    scene.runtime.Tweens().Color(material, "_SkyColor1", {1, 0, 0, 1}, 0.05f);
+    engine::TweenManager tweens(scene.runtime.GetTime());
+    scene.runtime.AddService(tweens);
+    engine::Material* sky = material.get();
+    tweens.Color(
+        material, [sky] { return sky->GetColor("_SkyColor1"); },
+        [sky](const Color& c) { sky->SetColor("_SkyColor1", c); }, {1, 0, 0, 1}, 0.05f);
     for (int i = 0; i < 5; ++i) {
         scene.Frame();
     }
+    scene.runtime.RemoveService(tweens);
     const RenderFrame& frame = scene.renderer.LastFrame();
     EXPECT_EQ(frame.skyTop, (Color{1, 0, 0, 1}));
     EXPECT_EQ(frame.skyHorizon, (Color{1, 1, 1, 1}));

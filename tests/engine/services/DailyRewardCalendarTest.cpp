@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/DailyRewardCalendar.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTestWorld.h"
@@ -45,8 +47,10 @@ private:
 class Calendar {
 public:
     Calendar(uitest::UiTestWorld& world, const DataDirectory& data) : _world(world) {
-        if (!world.GetRuntime().HasStorage()) {
-            world.GetRuntime().OpenStorage(data.Path());
+        if (!engine::HasStorage(world.GetRuntime())) {
+            _storage = std::make_unique<engine::Storage>(world.GetRuntime());
+            _storage->Open(data.Path());
+            world.GetRuntime().AddService(*_storage);
         }
         calendar.SetToday(FirstDay);
         calendar.Open(world.GetRuntime());
@@ -56,9 +60,14 @@ public:
     ~Calendar() {
         calendar.CloseScreen();
         _world.GetRuntime().RemoveService(calendar);
+        if (_storage) {
+            _world.GetRuntime().RemoveService(*_storage);
+        }
     }
 
     uitest::UiTestWorld& _world;
+    // The first calendar on a world brings its storage, as the platform would.
+    std::unique_ptr<engine::Storage> _storage;
     engine::DailyRewardCalendar calendar{Week()};
     std::vector<int> claims;
 };

@@ -6,7 +6,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/HookRecorder.h"
-#include "engine/render/Material.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenManager.h"
 
@@ -16,7 +15,6 @@ namespace {
 using engine::Color;
 using engine::Ease;
 using engine::GameObject;
-using engine::Material;
 using engine::TweenManager;
 
 void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
@@ -33,7 +31,7 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 
 class TweenTest : public RuntimeTest {
 protected:
-    TweenManager& Tweens() { return _runtime.Tweens(); }
+    TweenManager& Tweens() { return _tweens; }
 };
 
 TEST_F(TweenTest, MoveEndsExactlyAtTheTargetPosition) {
@@ -108,32 +106,37 @@ TEST_F(TweenTest, RotateTurnsTheShortWay) {
 }
 
 TEST_F(TweenTest, ColorTweenEndsAtTheTargetColour) {
-    auto material = std::make_shared<Material>("Sky");
-    material->SetColor("_SkyColor2", Color{0.0f, 0.0f, 0.0f, 1.0f});
+    // A shared colour stands for any shared asset with a colour setter.
+    auto sky = std::make_shared<Color>(Color{0.0f, 0.0f, 0.0f, 1.0f});
     const Color target{1.0f, 0.5f, 0.25f, 0.0f};
+    Color* value = sky.get();
 
-    Tweens().Color(material, "_SkyColor2", target, 0.5f).SetEase(Ease::Linear);
+    Tweens()
+        .Color(
+            sky, [value] { return *value; }, [value](const Color& c) { *value = c; }, target, 0.5f)
+        .SetEase(Ease::Linear);
     RunFrames(15);
-    EXPECT_NEAR(material->GetColor("_SkyColor2").g, 0.25f, 1e-3f);
+    EXPECT_NEAR(sky->g, 0.25f, 1e-3f);
     RunFrames(15);
 
-    const Color end = material->GetColor("_SkyColor2");
-    EXPECT_NEAR(end.r, target.r, 1e-5f);
-    EXPECT_NEAR(end.g, target.g, 1e-5f);
-    EXPECT_NEAR(end.b, target.b, 1e-5f);
-    EXPECT_NEAR(end.a, target.a, 1e-5f);
-    EXPECT_EQ(material->GetMainColor(), Color{});
+    EXPECT_NEAR(sky->r, target.r, 1e-5f);
+    EXPECT_NEAR(sky->g, target.g, 1e-5f);
+    EXPECT_NEAR(sky->b, target.b, 1e-5f);
+    EXPECT_NEAR(sky->a, target.a, 1e-5f);
 }
 
-TEST_F(TweenTest, ColorTweenStopsWhenTheMaterialIsReleased) {
-    auto material = std::make_shared<Material>("Sky");
+TEST_F(TweenTest, ColorTweenStopsWhenItsOwnerIsReleased) {
+    auto tint = std::make_shared<Color>();
+    Color* value = tint.get();
     bool completed = false;
-    Tweens().Color(material, "_Tint", Color{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f).OnComplete([&] {
-        completed = true;
-    });
+    Tweens()
+        .Color(
+            tint, [value] { return *value; }, [value](const Color& c) { *value = c; },
+            Color{0.0f, 0.0f, 0.0f, 1.0f}, 1.0f)
+        .OnComplete([&] { completed = true; });
     RunFrames(5);
 
-    material.reset();
+    tint.reset();
     RunFrames(60);
 
     EXPECT_FALSE(completed);
@@ -155,9 +158,11 @@ TEST_F(TweenTest, EasedProgressAtHalfTime) {
         // The same through a running tween, half way through its time.
         HookLog log;
         engine::Runtime runtime;
+        TweenManager tweens(runtime.GetTime());
+        runtime.AddService(tweens);
         Recorder& owner = runtime.CreateObject("Owner").AddComponent<Recorder>(log, "Owner");
         float value = 10.0f;
-        runtime.Tweens()
+        tweens
             .Float(
                 owner, [&] { return value; }, [&](float v) { value = v; }, 20.0f, 1.0f)
             .SetEase(c.ease);

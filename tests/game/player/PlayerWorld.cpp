@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
@@ -28,7 +29,7 @@ PlayerWorld::PlayerWorld() {
     engine::Runtime& runtime = Runtime();
     runtime.GetLog().SetEchoToStandardError(false);
     runtime.GetLog().AddListener([this](std::string_view line) { log.emplace_back(line); });
-    runtime.OpenStorage(_data.Path());
+    engine::GetStorage(runtime).Open(_data.Path());
     game::RegisterGameComponents(_platform.Registry());
     engine::ContentLibrary& content = _platform.Content();
     content.Scan(TOSSFALL_CONTENT_DIR);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/Preferences.h"
+#include "engine/storage/Storage.h"
 #include "game/core/GameManager.h"
 #include "tests/game/services/ServicesWorld.h"
 
@@ -16,7 +17,7 @@ TEST(DailyRewardClaimTest, ClaimsPayTheDayAndGrowTheRewardTotal) {
     ServicesWorld world({});
     world.Boot();
     engine::DailyRewardCalendar& calendar = world.Calendar();
-    engine::Preferences& prefs = world.Runtime().Prefs();
+    engine::Preferences& prefs = engine::Prefs(world.Runtime());
     const sys_days first = sys_days{2026y / December / 20};
     struct Step {
         int dayOffset;

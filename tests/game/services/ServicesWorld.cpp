@@ -7,6 +7,7 @@
 #include "content/procedural/ProceduralTextures.h"
 #include "content/procedural/SoundLibrary.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
 #include "game/cosmetics/DesignManager.h"
@@ -34,7 +35,7 @@ ServicesWorld::ServicesWorld(Setup setup)
     runtime.GetLog().AddListener([this](std::string_view line) { log.emplace_back(line); });
     runtime.GetTrace().Open((_data.Path() / TraceFile).string());
     runtime.SetEditor(setup.editor);
-    runtime.OpenStorage(_data.Path());
+    engine::GetStorage(runtime).Open(_data.Path());
     game::RegisterGameComponents(_platform.Registry());
     content::SoundLibrary::AddTo(_platform.Content());
     content::RegisterProceduralTextures(_platform.GetRenderer().Textures());

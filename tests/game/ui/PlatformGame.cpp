@@ -7,6 +7,7 @@
 #include "content/procedural/SoundLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
@@ -53,7 +54,7 @@ PlatformGame::PlatformGame(const std::filesystem::path& dataDirectory, nlohmann:
     engine::Runtime& runtime = _platform.GetRuntime();
     runtime.GetLog().SetEchoToStandardError(false);
     runtime.GetLog().AddListener([this](std::string_view line) { log.emplace_back(line); });
-    runtime.OpenStorage(dataDirectory);
+    engine::GetStorage(runtime).Open(dataDirectory);
     _platform.AddInputSource(_input);
     game::RegisterGameComponents(_platform.Registry());
     engine::ContentLibrary& content = _platform.Content();

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/GameManager.h"
@@ -251,7 +252,8 @@ TEST_F(ScreensTest, ACompletedLevelAndItsClaimedRewardAreOnDiskByTheEndOfTheirFr
     std::optional<game::Save> saved = game::Save::FromJson(data.Read("data.save"), problem);
     ASSERT_TRUE(saved) << problem;
     EXPECT_EQ(saved->lastCompletedLevel, 1);
-    EXPECT_EQ(engine::Preferences(game.Runtime().Files()).GetInt("Coin", 0), game.Game().Coins());
+    EXPECT_EQ(engine::Preferences(engine::Files(game.Runtime())).GetInt("Coin", 0),
+              game.Game().Coins());
 
     game.Press("RewardClaimButton");
     game.RunFrames(2);

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/storage/Preferences.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/GameManager.h"
 #include "game/core/Save.h"
@@ -86,7 +87,7 @@ TEST_F(ShopTest, BuyingAPlayerSkinChargesUnlocksNextFrameAndAppliesOnSecondSelec
     auto* chime = Design().GetGameObject().GetComponent<engine::AudioSource>();
     game.Press("ShopSelectButton");
     EXPECT_EQ(Coins(), 500);
-    EXPECT_EQ(game.Runtime().Prefs().GetInt("Coin", 0), 500);
+    EXPECT_EQ(engine::Prefs(game.Runtime()).GetInt("Coin", 0), 500);
     EXPECT_FALSE(Contains(Design()._unlockedPlayerTextures, 1));
     game.RunFrames(1);
     EXPECT_TRUE(Contains(Design()._unlockedPlayerTextures, 1));
@@ -111,7 +112,7 @@ TEST_F(ShopTest, ABoughtSkinAndItsPriceAreOnDiskOnceItUnlocks) {
     const std::optional<game::Save> saved = game::Save::FromJson(data.Read("data.save"), problem);
     ASSERT_TRUE(saved) << problem;
     EXPECT_EQ(saved->player_unlockedSkins, (std::vector<int>{0, 1}));
-    EXPECT_EQ(engine::Preferences(game.Runtime().Files()).GetInt("Coin", 0), 500);
+    EXPECT_EQ(engine::Preferences(engine::Files(game.Runtime())).GetInt("Coin", 0), 500);
 }
 
 TEST_F(ShopTest, PricesComeFromTheTableByItemIndex) {
