@@ -6,8 +6,8 @@
 
 #include "content/procedural/SoundEffects.h"
 #include "content/procedural/SoundMusic.h"
-#include "engine/audio/AudioClipAsset.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/assets/AudioClipAsset.h"
 
 namespace content {
 

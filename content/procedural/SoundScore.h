@@ -8,7 +8,7 @@
 namespace content {
 
 // Writes a score in the form the engine's clip synthesiser reads (see
-// engine/audio/ScoreReader.h), so procedural sounds and clip files share one format.
+// engine/content/assets/ScoreReader.h), so procedural sounds and clip files share one format.
 class SoundScore {
 public:
     explicit SoundScore(double seconds);

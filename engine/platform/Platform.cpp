@@ -2,20 +2,20 @@
 
 #include <fmt/format.h>
 
-#include "engine/anim/AnimationComponents.h"
-#include "engine/anim/AnimatorControllerAsset.h"
-#include "engine/audio/AudioComponents.h"
+#include "engine/content/assets/AnimatorControllerAsset.h"
+#include "engine/content/components/AnimationComponents.h"
+#include "engine/content/components/AudioComponents.h"
+#include "engine/content/components/NavigationComponents.h"
+#include "engine/content/components/PhysicsComponents.h"
+#include "engine/content/components/RenderComponents.h"
+#include "engine/content/components/UiComponents.h"
 #include "engine/gl/GlRenderBackend.h"
 #include "engine/gl/GlUiBackend.h"
-#include "engine/nav/NavigationComponents.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/sdl/SdlCurrentWindow.h"
 #include "engine/platform/sdl/SdlExecutableFolder.h"
 #include "engine/render/NullRenderBackend.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/NullUiBackend.h"
-#include "engine/ui/UiComponents.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "game/ui/ScreenComponents.h"
 
-#include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/assets/AudioClipAsset.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

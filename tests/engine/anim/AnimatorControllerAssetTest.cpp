@@ -7,13 +7,13 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/AnimationComponents.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/assets/AnimatorControllerAsset.h"
+#include "engine/content/components/AnimationComponents.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 

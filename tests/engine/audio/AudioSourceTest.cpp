@@ -7,14 +7,14 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioClipAsset.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/TestClips.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/assets/AudioClipAsset.h"
+#include "engine/content/components/AudioComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"

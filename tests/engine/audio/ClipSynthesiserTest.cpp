@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/TestClips.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/assets/AudioClipAsset.h"
 #include "engine/core/Runtime.h"
 
 namespace audiotest {

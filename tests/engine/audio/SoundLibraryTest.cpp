@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "content/procedural/SoundLibrary.h"
-#include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/TestClips.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/assets/AudioClipAsset.h"
 #include "engine/core/Runtime.h"
 
 namespace audiotest {

@@ -9,11 +9,11 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/components/NavigationComponents.h"
+#include "engine/content/components/PhysicsComponents.h"
 #include "engine/core/Scene.h"
-#include "engine/nav/NavigationComponents.h"
 #include "engine/nav/NavigationTest.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"

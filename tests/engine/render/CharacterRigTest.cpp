@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/assets/AnimatorControllerAsset.h"
 #include "engine/render/CharacterPoser.h"
 #include "engine/render/CharacterRig.h"
 #include "engine/render/RenderTestScene.h"

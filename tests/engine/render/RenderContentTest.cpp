@@ -6,10 +6,10 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/components/RenderComponents.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/CharacterRig.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/render/RenderComponents.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/Sky.h"
 

@@ -10,8 +10,8 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/components/UiComponents.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiComponents.h"
 
 namespace uitest {
 namespace {

@@ -11,8 +11,8 @@
 #include "UiTestWorld.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/components/UiComponents.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/ui/UiComponents.h"
 
 namespace uitest {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/nav/NavigationComponents.h"
+#include "engine/content/components/NavigationComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/nav/NavMeshAgent.h"

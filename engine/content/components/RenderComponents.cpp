@@ -1,4 +1,4 @@
-#include "engine/render/RenderComponents.h"
+#include "engine/content/components/RenderComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/MaterialAsset.h"

@@ -1,4 +1,4 @@
-#include "engine/audio/ScoreReader.h"
+#include "engine/content/assets/ScoreReader.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "engine/anim/AnimationComponents.h"
+#include "engine/content/components/AnimationComponents.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/anim/AnimatorControllerAsset.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/assets/AnimatorControllerAsset.h"
 
 namespace engine {
 

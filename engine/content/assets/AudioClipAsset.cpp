@@ -1,8 +1,8 @@
-#include "engine/audio/AudioClipAsset.h"
+#include "engine/content/assets/AudioClipAsset.h"
 
 #include "engine/audio/ClipSynthesiser.h"
-#include "engine/audio/ScoreReader.h"
 #include "engine/content/ContentContext.h"
+#include "engine/content/assets/ScoreReader.h"
 
 namespace engine {
 

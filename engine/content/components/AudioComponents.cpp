@@ -1,8 +1,8 @@
-#include "engine/audio/AudioComponents.h"
+#include "engine/content/components/AudioComponents.h"
 
-#include "engine/audio/AudioClipAsset.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/assets/AudioClipAsset.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/UiComponents.h"
+#include "engine/content/components/UiComponents.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorControllerAsset.h"
+#include "engine/content/assets/AnimatorControllerAsset.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsComponents.h"
+#include "engine/content/components/PhysicsComponents.h"
 
 #include <optional>
 #include <string>
