@@ -48,6 +48,16 @@ protected:
     bool Interactable(const std::string& name) {
         return game.Object(name).GetComponent<engine::Button>()->interactable;
     }
+    // Level 3 won while only player skin 3 is still locked, so the level reward must offer it.
+    game::DesignManager& WinWithOnlyPlayerSkinThreeLocked() {
+        game::DesignManager& design = game.Design();
+        design._remainingPlayerTextures = {3};
+        design._remainingEnemyTextures.clear();
+        design._remainingCelebrations.clear();
+        game.PlayLevel(3);
+        game.Game().EndGame(true);
+        return design;
+    }
 
     testsupport::TempDirectory data;
     PlatformGame game{data.Path()};
@@ -219,13 +229,7 @@ TEST_F(ScreensTest, EndScreenShowsTheResult) {
 }
 
 TEST_F(ScreensTest, AClaimedLevelRewardIsUnlockedAppliedAndItsPanelClosed) {
-    game::DesignManager& design = game.Design();
-    // Only player skin 3 is still locked, so the draw must offer it.
-    design._remainingPlayerTextures = {3};
-    design._remainingEnemyTextures.clear();
-    design._remainingCelebrations.clear();
-    game.PlayLevel(3);
-    game.Game().EndGame(true);
+    game::DesignManager& design = WinWithOnlyPlayerSkinThreeLocked();
     ASSERT_TRUE(Shown("RewardPanel"));
     EXPECT_EQ(design.rewardAdType, 1);
     EXPECT_EQ(design.rewardAdID, 3);
@@ -241,12 +245,7 @@ TEST_F(ScreensTest, AClaimedLevelRewardIsUnlockedAppliedAndItsPanelClosed) {
 // A game killed in the background after these frames loses neither the level nor the
 // reward.
 TEST_F(ScreensTest, ACompletedLevelAndItsClaimedRewardAreOnDiskByTheEndOfTheirFrames) {
-    game::DesignManager& design = game.Design();
-    design._remainingPlayerTextures = {3};
-    design._remainingEnemyTextures.clear();
-    design._remainingCelebrations.clear();
-    game.PlayLevel(3);
-    game.Game().EndGame(true);
+    WinWithOnlyPlayerSkinThreeLocked();
     game.RunFrames(1);
     std::string problem;
     std::optional<game::Save> saved = game::Save::FromJson(data.Read("data.save"), problem);
