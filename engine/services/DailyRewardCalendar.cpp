@@ -70,9 +70,7 @@ std::chrono::sys_days DailyRewardCalendar::Today() const {
 
 void DailyRewardCalendar::Open(Runtime& runtime) {
     _runtime = &runtime;
-    if (HasStorage(runtime)) {
-        Load();
-    }
+    Load();
 }
 
 std::optional<int> DailyRewardCalendar::DaysSinceLastClaim() const {
@@ -170,7 +168,7 @@ void DailyRewardCalendar::Load() {
 }
 
 void DailyRewardCalendar::Store() {
-    if (_runtime == nullptr || !_canStore || !HasStorage(*_runtime) || !_lastClaim) {
+    if (_runtime == nullptr || !_canStore || !_lastClaim) {
         return;
     }
     const nlohmann::ordered_json stored = {{"lastClaim", DateText(*_lastClaim)}, {"day", _lastDay}};

@@ -13,11 +13,6 @@ namespace engine {
 
 void LocalAnalyticsService::OnInitialize() {
     Runtime& runtime = GetRuntime();
-    if (!HasStorage(runtime)) {
-        runtime.GetLog().Warning(
-            "Analytics: no data directory is open; events go to the trace only");
-        return;
-    }
     _canWrite = true;
     FileStore& files = Files(runtime);
     if (!files.Exists(FileName)) {

@@ -8,52 +8,45 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/storage/WriteFailureReport.h"
-
 namespace engine {
 
 class Log;
 
-// Text storage in one directory: whole files, and line-based files that grow at the end.
-// File names are plain names inside it: a name with a path separator or ".." is refused
-// (logged, and the call fails) so nothing outside the directory can be reached. A failed
-// read is logged in one line; failed writes are logged as WriteFailureReport says, so a
-// full disk does not flood the log.
+// Text storage: whole files, and line-based files that grow at the end. File names are
+// plain names: a name with a path separator or ".." is refused (logged, and the call
+// fails) so nothing outside the store can be reached. A failed read is logged in one line.
+// DiskFileStore keeps the files in a directory; MemoryFileStore keeps them for the run
+// only, for a run that has no data directory.
 class FileStore {
 public:
     using WriteListener = std::function<void(std::string_view fileName)>;
 
-    // Removes the temporaries that writes of crashed runs left behind.
-    FileStore(std::filesystem::path directory, Log& log);
+    explicit FileStore(Log& log) : _log(log) {}
+    virtual ~FileStore() = default;
 
     FileStore(const FileStore&) = delete;
     FileStore& operator=(const FileStore&) = delete;
 
-    const std::filesystem::path& Directory() const { return _directory; }
     Log& GetLog() const { return _log; }
 
-    // Empty for a refused name.
-    std::filesystem::path PathOf(std::string_view fileName) const;
-    bool Exists(std::string_view fileName) const;
+    // Where the file is, for messages; empty for a refused name.
+    virtual std::filesystem::path PathOf(std::string_view fileName) const = 0;
+    virtual bool Exists(std::string_view fileName) const = 0;
 
-    // nullopt when the file is absent (silently) or cannot be read (logged). Anything but a
-    // regular file (a pipe, a device, a directory) cannot be read: it is never waited on.
+    // nullopt when the file is absent (silently) or cannot be read (logged).
     std::optional<std::string> ReadText(std::string_view fileName) const;
     // The same without the log line, for a caller that reports the file in a line of its
     // own: why a file that is there could not be read goes to `problem` (empty otherwise).
-    std::optional<std::string> ReadText(std::string_view fileName, std::string& problem) const;
+    virtual std::optional<std::string> ReadText(std::string_view fileName,
+                                                std::string& problem) const = 0;
 
-    // Replaces the file atomically: a crash at any moment leaves the old or the new text,
-    // never a mix. On failure the old file stays as it was and no temporary is left behind.
-    // A directory removed since the store opened is made again (also by AppendLines).
-    bool WriteText(std::string_view fileName, std::string_view text);
+    // Replaces the file atomically: the old text or the new, never a mix. On failure the
+    // old file stays as it was.
+    virtual bool WriteText(std::string_view fileName, std::string_view text) = 0;
 
     // Adds `lines` (whole lines, each ending in '\n') at the end of the file, creating it
-    // when missing. Cheaper than rewriting a growing file, and safe enough for a log: a
-    // crash can leave at most a torn last line, which ReadLines leaves out and the next
-    // append cuts off. On failure the file keeps its old length. Not synced to the disk
-    // at once: a power loss may lose the last lines, never the older ones.
-    bool AppendLines(std::string_view fileName, std::string_view lines);
+    // when missing. On failure the file keeps its old length.
+    virtual bool AppendLines(std::string_view fileName, std::string_view lines) = 0;
 
     // The complete lines of a line-based file, without their '\n'; a torn last line is
     // left out. nullopt as ReadText.
@@ -61,16 +54,16 @@ public:
 
     // Renames a file that cannot be used to the first free name of `fileName.corrupt`,
     // `fileName.corrupt.2`, `fileName.corrupt.3`, ..., so that neither the next write nor a
-    // later bad file destroys what may still be recovered by hand. Returns the path it was
-    // moved to; nullopt when the file is absent or cannot be renamed (logged as a failed
+    // later bad file destroys what may still be recovered by hand. Returns where it was
+    // moved to; nullopt when the file is absent or cannot be moved (logged as a failed
     // write), or when every name up to MostCopiesKeptAside is taken.
-    std::optional<std::filesystem::path> KeepAside(std::string_view fileName);
+    virtual std::optional<std::filesystem::path> KeepAside(std::string_view fileName) = 0;
 
     // Puts the file, as it is now, under the same kind of name as KeepAside, and leaves it
-    // in place: for a file that is partly usable and will be rewritten from what was. The
-    // copy is a hard link, so it is whole at once; nullopt (not logged) where that cannot
-    // be done, and the caller moves the file aside instead.
-    std::optional<std::filesystem::path> KeepCopyAside(std::string_view fileName);
+    // in place: for a file that is partly usable and will be rewritten from what was.
+    // nullopt (not logged) where that cannot be done, and the caller moves the file aside
+    // instead.
+    virtual std::optional<std::filesystem::path> KeepCopyAside(std::string_view fileName) = 0;
 
     // Past this many kept copies of one file something else is wrong, and the copies would
     // only fill the disk.
@@ -87,27 +80,22 @@ public:
     // a failure can compare it to see whether the store has taken a write since.
     std::uint64_t SuccessfulWriteCount() const { return _successfulWrites; }
     // True while some file's last write failed.
-    bool AnyWriteFailing() const { return _failures.AnyFailing(); }
+    virtual bool AnyWriteFailing() const = 0;
 
     static bool IsValidFileName(std::string_view fileName);
 
-private:
+protected:
+    // Logs a refused name; `action` says what was asked ("read", "save").
     bool CheckFileName(std::string_view fileName, std::string_view action) const;
-    std::filesystem::path TemporaryPathFor(std::string_view fileName);
-    void RemoveLeftoverTemporaries();
-    // open(2) for writing in the directory, making the directory first when it is gone.
-    int OpenForWriting(const std::filesystem::path& path, int flags);
-    bool Fail(std::string_view fileName, int error);
-    // The first name of AsideName's sequence that nothing stands on; empty when none is left.
-    std::filesystem::path FreeAsidePath(std::string_view fileName) const;
+    // Counts a successful write and tells the listeners.
     void Succeed(std::string_view fileName);
+    // Where the files are, for the message about a refused name.
+    virtual std::string Place() const = 0;
 
-    std::filesystem::path _directory;
+private:
     Log& _log;
     std::vector<WriteListener> _writeListeners;
-    WriteFailureReport _failures;
     std::uint64_t _successfulWrites = 0;
-    unsigned _temporaryCounter = 0;
 };
 
 }  // namespace engine

@@ -1,18 +1,22 @@
 #include "engine/storage/Storage.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/storage/FileStore.h"
+#include "engine/storage/DiskFileStore.h"
+#include "engine/storage/MemoryFileStore.h"
 #include "engine/storage/Preferences.h"
 
 namespace engine {
 
-Storage::Storage(Runtime& runtime) : _runtime(runtime) {}
+Storage::Storage(Runtime& runtime)
+    : _runtime(runtime),
+      _files(std::make_unique<MemoryFileStore>(runtime.GetLog())),
+      _preferences(std::make_unique<Preferences>(*_files)) {}
 
 Storage::~Storage() = default;
 
 void Storage::Open(const std::filesystem::path& dataDirectory) {
     _preferences.reset();
-    _files = std::make_unique<FileStore>(dataDirectory, _runtime.GetLog());
+    _files = std::make_unique<DiskFileStore>(dataDirectory, _runtime.GetLog());
     _files->AddWriteListener([this](std::string_view fileName) {
         _runtime.GetTrace().Emit("save", {{"file", fileName}});
     });
@@ -21,11 +25,6 @@ void Storage::Open(const std::filesystem::path& dataDirectory) {
 
 Storage& GetStorage(const Runtime& runtime) {
     return runtime.RequiredService<Storage>("storage");
-}
-
-bool HasStorage(const Runtime& runtime) {
-    const Storage* storage = runtime.Service<Storage>();
-    return storage != nullptr && storage->IsOpen();
 }
 
 FileStore& Files(const Runtime& runtime) {

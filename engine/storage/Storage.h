@@ -11,16 +11,19 @@ class FileStore;
 class Preferences;
 class Runtime;
 
-// The run's persistent storage in the data directory: whole files and integer
-// preferences. The host registers it and opens it once before the first frame; it takes
-// no part in the frame itself. Every write is traced.
+// The run's storage: whole files and integer preferences. It is always there: until the
+// host opens a data directory (once, before the first frame) files and preferences live in
+// memory for the run only, as in a validation or a test. It takes no part in the frame
+// itself. Every write to the data directory is traced; writes to memory are not, since no
+// persistent file is written.
 class Storage : public FrameService {
 public:
     explicit Storage(Runtime& runtime);
     ~Storage() override;
 
+    // Moves to the files of `dataDirectory`. What was stored in memory until then is
+    // dropped: the host opens the directory before anything is stored.
     void Open(const std::filesystem::path& dataDirectory);
-    bool IsOpen() const { return _files != nullptr; }
     FileStore& Files() { return *_files; }
     Preferences& Prefs() { return *_preferences; }
 
@@ -32,8 +35,6 @@ private:
 
 // The run's storage, for components and hosts.
 Storage& GetStorage(const Runtime& runtime);
-// Whether the run's storage is registered and open.
-bool HasStorage(const Runtime& runtime);
 FileStore& Files(const Runtime& runtime);
 Preferences& Prefs(const Runtime& runtime);
 

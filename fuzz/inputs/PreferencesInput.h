@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "engine/storage/FileStore.h"
+#include "engine/storage/DiskFileStore.h"
 
 namespace fuzz {
 
@@ -26,7 +26,7 @@ private:
 
     std::filesystem::path _directory;
     engine::Log _log;
-    engine::FileStore _store;
+    engine::DiskFileStore _store;
 };
 
 }  // namespace fuzz

@@ -269,15 +269,11 @@ void GameManager::AddCoins(int amount) {
 }
 
 void GameManager::SaveCoin() {
-    if (engine::HasStorage(GetRuntime())) {
-        engine::Prefs(GetRuntime()).SetInt(PreferenceKeys::Coin, coins);
-    }
+    engine::Prefs(GetRuntime()).SetInt(PreferenceKeys::Coin, coins);
 }
 
 void GameManager::LoadCoin() {
-    coins = engine::HasStorage(GetRuntime())
-                ? engine::Prefs(GetRuntime()).GetInt(PreferenceKeys::Coin, 0)
-                : 0;
+    coins = engine::Prefs(GetRuntime()).GetInt(PreferenceKeys::Coin, 0);
 }
 
 void GameManager::CountDown_timer() {
@@ -309,12 +305,10 @@ void GameManager::OnClaimPrizeDailyRewards(int day) {
     GetRuntime().GetLog().Info(reward.unit);
     GetRuntime().GetLog().Info(fmt::format("{}", reward.reward));
     AddCoins(DailyRewardCoins(day));
-    if (engine::HasStorage(GetRuntime())) {
-        engine::Preferences& prefs = engine::Prefs(GetRuntime());
-        prefs.SetInt(PreferenceKeys::MyReward,
-                     prefs.GetInt(PreferenceKeys::MyReward, 0) + reward.reward);
-        prefs.Flush();
-    }
+    engine::Preferences& prefs = engine::Prefs(GetRuntime());
+    prefs.SetInt(PreferenceKeys::MyReward,
+                 prefs.GetInt(PreferenceKeys::MyReward, 0) + reward.reward);
+    prefs.Flush();
 }
 
 }  // namespace game

@@ -26,9 +26,7 @@ void SaveManager::LoadGame() {
     _localSaveInstance = Save{};
     _firstBoot = true;
     _unusableFileInTheWay = false;
-    if (!engine::HasStorage(runtime)) {
-        runtime.GetLog().Error("SaveManager: no data directory is open; progress is not kept");
-    } else if (engine::Files(runtime).Exists(FileName)) {
+    if (engine::Files(runtime).Exists(FileName)) {
         std::string readProblem;
         if (std::optional<std::string> text =
                 engine::Files(runtime).ReadText(FileName, readProblem)) {
@@ -65,11 +63,7 @@ void SaveManager::StartOverFromUnusableFile(std::string_view problem) {
 }
 
 void SaveManager::SaveGame() {
-    engine::Runtime& runtime = GetRuntime();
-    if (!engine::HasStorage(runtime)) {
-        return;
-    }
-    engine::FileStore& files = engine::Files(runtime);
+    engine::FileStore& files = engine::Files(GetRuntime());
     if (_unusableFileInTheWay && files.KeepAside(FileName)) {
         _unusableFileInTheWay = false;
     }
@@ -86,9 +80,7 @@ void SaveManager::SaveIfChanged() {
 }
 
 void SaveManager::FlushPreferences() {
-    if (engine::HasStorage(GetRuntime())) {
-        engine::Prefs(GetRuntime()).Flush();
-    }
+    engine::Prefs(GetRuntime()).Flush();
 }
 
 void SaveManager::OnApplicationPause(bool paused) {
@@ -194,15 +186,11 @@ void SaveManager::SetEnemySkin(int index) {
 }
 
 void SaveManager::SetCarLocked() {
-    if (engine::HasStorage(GetRuntime())) {
-        engine::Prefs(GetRuntime()).SetInt(PreferenceKeys::Car, CarLocked);
-    }
+    engine::Prefs(GetRuntime()).SetInt(PreferenceKeys::Car, CarLocked);
 }
 
 void SaveManager::GetCarLocked() {
-    CarLocked = engine::HasStorage(GetRuntime())
-                    ? engine::Prefs(GetRuntime()).GetInt(PreferenceKeys::Car, 0)
-                    : 0;
+    CarLocked = engine::Prefs(GetRuntime()).GetInt(PreferenceKeys::Car, 0);
 }
 
 }  // namespace game

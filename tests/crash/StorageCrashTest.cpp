@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "engine/storage/FileStore.h"
+#include "engine/storage/DiskFileStore.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/Save.h"
 #include "tests/crash/driver/CrashRecords.h"
@@ -219,7 +219,7 @@ Progress CheckFiles(const std::filesystem::path& directory, const Progress& expe
     log.SetEchoToStandardError(false);
     std::vector<std::string> logLines;
     log.AddListener([&](std::string_view line) { logLines.emplace_back(line); });
-    engine::FileStore store(directory, log);
+    engine::DiskFileStore store(directory, log);
     Progress found = expected;
 
     if (std::optional<std::string> text = store.ReadText(crashtest::SaveFile)) {
@@ -302,7 +302,7 @@ TEST(StorageCrashTest, EveryKillLeavesTheOldOrTheNewContentOfEachFile) {
     EXPECT_GE(killedWhileWriting, Kills / 2);
     EXPECT_GT(progress.save.done, 0);
     engine::Log log;
-    engine::FileStore reopened(data.Path(), log);
+    engine::DiskFileStore reopened(data.Path(), log);
     EXPECT_EQ(data.Listing(), "analytics.jsonl data.save prefs.json");
     // Read back as the game reads it, a torn last line left out.
     const std::optional<std::vector<std::string>> lines =

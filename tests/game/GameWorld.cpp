@@ -1,11 +1,11 @@
 #include "tests/game/GameWorld.h"
 
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/FileStore.h"
 #include "engine/storage/Storage.h"
 #include "game/GameComponents.h"
 #include "game/core/GameManager.h"
@@ -39,9 +39,8 @@ void PrintTo(const StateChange& change, std::ostream* out) {
          << game::GameStateName(change.previous) << ")";
 }
 
-GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
-    : _dataDirectory(dataDirectory),
-      _calendar({{"Coins", 100},
+GameWorld::GameWorld(const std::optional<std::filesystem::path>& dataDirectory, Setup setup)
+    : _calendar({{"Coins", 100},
                  {"Coins", 300},
                  {"Coins", 500},
                  {"Coins", 1000},
@@ -51,7 +50,9 @@ GameWorld::GameWorld(const std::filesystem::path& dataDirectory, Setup setup)
     _runtime.GetLog().SetEchoToStandardError(false);
     _runtime.GetLog().AddListener([this](std::string_view line) { log.emplace_back(line); });
     _runtime.AddService(_storage);
-    _storage.Open(dataDirectory);
+    if (dataDirectory) {
+        _storage.Open(*dataDirectory);
+    }
     _runtime.AddService(_analytics);
     _runtime.AddService(_calendar);
     _runtime.AddService(_ads);
@@ -186,8 +187,9 @@ int GameWorld::LogLinesWith(const std::string& text) const {
 
 std::vector<nlohmann::json> GameWorld::AnalyticsEvents() const {
     std::vector<nlohmann::json> events;
-    std::ifstream file(_dataDirectory / engine::LocalAnalyticsService::FileName);
-    for (std::string line; std::getline(file, line);) {
+    const std::optional<std::vector<std::string>> lines =
+        engine::Files(_runtime).ReadLines(engine::LocalAnalyticsService::FileName);
+    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
         events.push_back(nlohmann::json::parse(line));
     }
     return events;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,10 @@ struct StateChange {
 void PrintTo(const StateChange& change, std::ostream* out);
 
 // One run of the game, headless, on a data directory that may outlive it (the next run
-// of the app uses the same one). The content is small and made in code: a boot scene
-// laid out as the shipped one (the design manager records the game manager's calls to
-// it; the menu is only its Play button), the local advertising service, and tiny
-// levels Level1 to Level5, Level101 and TestScene, each a floor and a crate.
+// of the app uses the same one), or without one: then what it stores lasts the run only. The
+// content is small and made in code: a boot scene laid out as the shipped one (the design manager
+// records the game manager's calls to it; the menu is only its Play button), the local advertising
+// service, and tiny levels Level1 to Level5, Level101 and TestScene, each a floor and a crate.
 class GameWorld {
 public:
     struct Setup {
@@ -45,8 +46,9 @@ public:
         bool isTesting = false;
     };
 
-    GameWorld(const std::filesystem::path& dataDirectory, Setup setup);
-    explicit GameWorld(const std::filesystem::path& dataDirectory) : GameWorld(dataDirectory, {}) {}
+    GameWorld(const std::optional<std::filesystem::path>& dataDirectory, Setup setup);
+    explicit GameWorld(const std::optional<std::filesystem::path>& dataDirectory)
+        : GameWorld(dataDirectory, {}) {}
     // Unloads everything as the app does at exit, destruction hooks included.
     ~GameWorld();
 
@@ -87,7 +89,6 @@ public:
     std::vector<nlohmann::json> AnalyticsEvents() const;
 
 private:
-    std::filesystem::path _dataDirectory;
     engine::Runtime _runtime;
     engine::Storage _storage{_runtime};
     engine::ComponentRegistry _registry;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,6 +392,52 @@ TEST_F(SaveManagerTest, CarLockMirrorsItsPreference) {
     engine::Prefs(world.Runtime()).SetInt("Car", 5);
     world.Saves().GetCarLocked();
     EXPECT_EQ(world.Saves().CarLocked, 5);
+}
+
+// A run without a data directory (a validation, a test) plays as any other: what it saves
+// and sets reads back until the run ends, no caller asks whether there is storage, and
+// nothing is traced as saved, since no persistent file is written.
+TEST(SaveManagerWithoutDataDirectory, ProgressCoinsAndTheCarLockLastTheRunAndNothingIsSaved) {
+    testsupport::TempDirectory traceFolder;
+    const std::filesystem::path traceFile = traceFolder.Path() / "trace.jsonl";
+    {
+        GameWorld world(std::nullopt, {.totalLevels = 5});
+        ASSERT_TRUE(world.Runtime().GetTrace().Open(traceFile.string()));
+        world.Boot();
+        EXPECT_TRUE(world.Saves().FirstBoot());
+        world.PlayLevel(1);
+        world.Game().EndGame(true);
+        world.RunFrames(1);
+
+        std::string problem;
+        const std::optional<std::string> text =
+            engine::Files(world.Runtime()).ReadText("data.save");
+        ASSERT_TRUE(text);
+        const std::optional<Save> saved = Save::FromJson(*text, problem);
+        ASSERT_TRUE(saved) << problem;
+        EXPECT_EQ(saved->lastCompletedLevel, 1);
+        EXPECT_EQ(engine::Preferences(engine::Files(world.Runtime())).GetInt("Coin", 0),
+                  world.Game().Coins());
+
+        world.Saves().CarLocked = 1;
+        world.Saves().SetCarLocked();
+        world.Saves().CarLocked = 0;
+        world.Saves().GetCarLocked();
+        EXPECT_EQ(world.Saves().CarLocked, 1);
+
+        // The next start of the same run picks up where it was.
+        world.Saves().LoadGame();
+        EXPECT_FALSE(world.Saves().FirstBoot());
+        EXPECT_EQ(world.Saves().GetNextLevel(), 2);
+        EXPECT_EQ(world.LogLinesWith("SaveManager"), 0);
+        world.Runtime().GetTrace().Close();
+    }
+    std::ifstream trace(traceFile);
+    int lines = 0;
+    for (std::string line; std::getline(trace, line); ++lines) {
+        EXPECT_NE(nlohmann::json::parse(line)["ev"], "save") << line;
+    }
+    EXPECT_GT(lines, 0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/storage/FileStore.h"
+#include "engine/storage/DiskFileStore.h"
 #include "engine/storage/Preferences.h"
 #include "game/core/Save.h"
 #include "tests/crash/driver/CrashRecords.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log log;
-    engine::FileStore store(argv[1], log);
+    engine::DiskFileStore store(argv[1], log);
     engine::Preferences preferences(store);
 
     int save = 0;

@@ -47,7 +47,7 @@ private:
 class Calendar {
 public:
     Calendar(uitest::UiTestWorld& world, const DataDirectory& data) : _world(world) {
-        if (!engine::HasStorage(world.GetRuntime())) {
+        if (world.GetRuntime().Service<engine::Storage>() == nullptr) {
             _storage = std::make_unique<engine::Storage>(world.GetRuntime());
             _storage->Open(data.Path());
             world.GetRuntime().AddService(*_storage);

@@ -1,4 +1,4 @@
-#include "engine/storage/FileStore.h"
+#include "engine/storage/DiskFileStore.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,7 +35,7 @@ protected:
     Log log;
     std::vector<std::string> logLines;
     std::vector<std::string> writes;
-    FileStore store{directory.Path(), log};
+    DiskFileStore store{directory.Path(), log};
 };
 
 using testsupport::FileSizeLimit;
@@ -134,7 +134,7 @@ TEST_F(FileStoreTest, WriteThatCannotReplaceTheTargetRemovesTheTemporary) {
 }
 
 TEST_F(FileStoreTest, ADirectoryRemovedMeanwhileIsMadeAgainByTheNextWrite) {
-    FileStore removed(directory.Path() / "gone" / "data", log);
+    DiskFileStore removed(directory.Path() / "gone" / "data", log);
 
     EXPECT_TRUE(removed.WriteText("save.txt", "new"));
     EXPECT_TRUE(removed.AppendLines("log.jsonl", "line\n"));
@@ -147,7 +147,7 @@ TEST_F(FileStoreTest, ADirectoryRemovedMeanwhileIsMadeAgainByTheNextWrite) {
 
 TEST_F(FileStoreTest, WriteIntoADirectoryThatCannotBeMadeFails) {
     directory.Write("file", "not a directory");
-    FileStore impossible(directory.Path() / "file" / "data", log);
+    DiskFileStore impossible(directory.Path() / "file" / "data", log);
 
     EXPECT_FALSE(impossible.WriteText("save.txt", "new"));
     EXPECT_FALSE(impossible.AppendLines("log.jsonl", "line\n"));
@@ -432,7 +432,7 @@ TEST_F(FileStoreTest, OpeningRemovesTemporariesOfRunsThatAreGone) {
     directory.Write(".hidden.tmp", "not ours");
     directory.Write("data.save", "kept");
 
-    FileStore reopened(directory.Path(), log);
+    DiskFileStore reopened(directory.Path(), log);
 
     EXPECT_EQ(directory.Listing(), ".hidden.tmp " + running + " data.save");
     EXPECT_THAT(logLines, IsEmpty());

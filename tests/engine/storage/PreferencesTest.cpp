@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/storage/FileStore.h"
+#include "engine/storage/DiskFileStore.h"
 #include "tests/support/AsideNames.h"
 #include "tests/support/TempDirectory.h"
 
@@ -35,7 +35,7 @@ protected:
     Log log;
     std::vector<std::string> logLines;
     std::vector<std::string> writes;
-    FileStore store{directory.Path(), log};
+    DiskFileStore store{directory.Path(), log};
 };
 
 TEST_F(PreferencesTest, WithoutAFileDefaultsApplyAndNothingIsWritten) {
