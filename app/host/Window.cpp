@@ -155,9 +155,9 @@ void Window::PollPlatformEvents(engine::Runtime& runtime) {
     SDL_GL_GetDrawableSize(_window, &width, &height);
     engine::GlDefaultFramebuffer::SetViewport(width, height);
     engine::Input* input = runtime.Service<engine::Input>();
-    if (input == nullptr && !_reportedNoInput) {
-        _reportedNoInput = true;
-        runtime.GetLog().Error("Window: there is no input service; touches and the mouse are lost");
+    if (input == nullptr) {
+        _faults.Error(runtime.GetLog(),
+                      "Window: there is no input service; touches and the mouse are lost");
     }
     if (input != nullptr && SDL_GetNumTouchDevices() > 0) {
         input->MarkTouchSupported();

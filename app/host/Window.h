@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/FrameService.h"
+#include "engine/core/LogOnce.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -73,7 +74,7 @@ private:
     bool _mouseIsFinger = false;
     glm::vec2 _mouseFingerPosition{0.0f};
     unsigned _heldButtons = 0;
-    bool _reportedNoInput = false;
+    engine::LogOnce _faults;
 };
 
 }  // namespace app

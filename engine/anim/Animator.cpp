@@ -140,7 +140,7 @@ AnimatorPlayback* Animator::Playback() const {
     }
     if (!_playback || _playback->Controller() != controller) {
         _playback.emplace(controller);
-        _warned.clear();
+        _warnings.Forget();
     }
     return &*_playback;
 }
@@ -148,35 +148,32 @@ AnimatorPlayback* Animator::Playback() const {
 int Animator::Find(std::string_view name, AnimatorParameter::Type type) const {
     const AnimatorPlayback* playback = Playback();
     if (playback == nullptr) {
-        WarnOnce(fmt::format("none:{}", name),
-                 fmt::format("Animator on '{}' has no controller: {} parameter '{}' ignored",
-                             GetGameObject().Name(), TypeName(type), name));
+        _warnings.Warning(
+            GetRuntime().GetLog(), fmt::format("none:{}", name),
+            fmt::format("Animator on '{}' has no controller: {} parameter '{}' ignored",
+                        GetGameObject().Name(), TypeName(type), name));
         return AnimatorController::None;
     }
     const AnimatorController& described = *playback->Controller();
     const int index = described.ParameterIndex(name);
     if (index == AnimatorController::None) {
-        WarnOnce(fmt::format("{}:{}", TypeName(type), name),
-                 fmt::format("Animator on '{}': controller '{}' has no {} parameter '{}'; ignored",
-                             GetGameObject().Name(), described.Name(), TypeName(type), name));
+        _warnings.Warning(
+            GetRuntime().GetLog(), fmt::format("{}:{}", TypeName(type), name),
+            fmt::format("Animator on '{}': controller '{}' has no {} parameter '{}'; ignored",
+                        GetGameObject().Name(), described.Name(), TypeName(type), name));
         return AnimatorController::None;
     }
     const AnimatorParameter::Type declared = described.Parameters()[index].type;
     if (declared != type) {
-        WarnOnce(fmt::format("{}:{}", TypeName(type), name),
-                 fmt::format("Animator on '{}': parameter '{}' of controller '{}' is a {}, not a "
-                             "{}; ignored",
-                             GetGameObject().Name(), name, described.Name(), TypeName(declared),
-                             TypeName(type)));
+        _warnings.Warning(
+            GetRuntime().GetLog(), fmt::format("{}:{}", TypeName(type), name),
+            fmt::format("Animator on '{}': parameter '{}' of controller '{}' is a {}, not a "
+                        "{}; ignored",
+                        GetGameObject().Name(), name, described.Name(), TypeName(declared),
+                        TypeName(type)));
         return AnimatorController::None;
     }
     return index;
-}
-
-void Animator::WarnOnce(const std::string& key, const std::string& line) const {
-    if (_warned.insert(key).second) {
-        GetRuntime().GetLog().Warning(line);
-    }
 }
 
 }  // namespace engine

@@ -2,13 +2,13 @@
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimatorPlayback.h"
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 
 namespace engine {
 
@@ -77,11 +77,10 @@ private:
     AnimatorPlayback* Playback() const;
     // The index of a declared parameter of this type, or None after a warning.
     int Find(std::string_view name, AnimatorParameter::Type type) const;
-    void WarnOnce(const std::string& key, const std::string& line) const;
 
     // Bound lazily so that the field can be set before or after Awake, from a file or code.
     mutable std::optional<AnimatorPlayback> _playback;
-    mutable std::set<std::string> _warned;
+    mutable LogOnce _warnings;
 };
 
 }  // namespace engine

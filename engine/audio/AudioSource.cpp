@@ -139,8 +139,8 @@ void AudioSource::Trace(const AudioClip& started) {
 }
 
 void AudioSource::WarnOnce(const char* what) {
-    if (!_warned) {
-        _warned = true;
+    // One warning per source, whatever keeps it from playing first.
+    if (_warnings.IsFirst("cannot play")) {
         GetRuntime().GetLog().Warning(
             fmt::format("Audio source on '{}' {}", GetGameObject().Name(), what));
     }

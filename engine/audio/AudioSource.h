@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ private:
     // What the mixer was last told, to notice direct writes to the fields.
     float _sentVolume = 1.0f;
     bool _sentLoop = false;
-    bool _warned = false;
+    LogOnce _warnings;
 };
 
 }  // namespace engine

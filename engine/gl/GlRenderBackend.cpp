@@ -93,9 +93,8 @@ void GlRenderBackend::Draw(const RenderFrame& frame, Log& log) {
     bool multisampled = false;
     if (_settings.samples > 1) {
         multisampled = _sceneTarget.Prepare(frame.width, frame.height, _settings.samples);
-        if (!multisampled && !_reportedTarget) {
-            _reportedTarget = true;
-            log.Error("render: no multisampled target; drawing without smoothed edges");
+        if (!multisampled) {
+            _faults.Error(log, "render: no multisampled target; drawing without smoothed edges");
         }
     }
     if (multisampled) {

@@ -7,6 +7,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "engine/core/LogOnce.h"
 #include "engine/gl/GlMeshCache.h"
 #include "engine/gl/GlProgram.h"
 #include "engine/gl/GlSceneTarget.h"
@@ -67,7 +68,7 @@ private:
     glm::ivec4 _viewport{0};
     std::size_t _drawCalls = 0;
     long _frames = 0;
-    bool _reportedTarget = false;
+    LogOnce _faults;
 };
 
 }  // namespace engine

@@ -12,8 +12,8 @@ Input::Input(Log& log) : _log(log) {}
 
 Touch Input::GetTouch(int index) const {
     if (index < 0 || index >= TouchCount()) {
-        ReportOnce(
-            fmt::format("Input: GetTouch({}) with {} touches on the screen", index, TouchCount()));
+        _faults.Error(_log, fmt::format("Input: GetTouch({}) with {} touches on the screen", index,
+                                        TouchCount()));
         return Touch{};
     }
     return _touches[static_cast<std::size_t>(index)].touch;
@@ -21,7 +21,7 @@ Touch Input::GetTouch(int index) const {
 
 bool Input::GetMouseButtonDown(int button) const {
     if (button < 0 || button >= ButtonCount) {
-        ReportOnce(fmt::format("Input: there is no mouse button {}", button));
+        _faults.Error(_log, fmt::format("Input: there is no mouse button {}", button));
         return false;
     }
     return _buttons[static_cast<std::size_t>(button)].down;
@@ -29,7 +29,7 @@ bool Input::GetMouseButtonDown(int button) const {
 
 bool Input::GetMouseButton(int button) const {
     if (button < 0 || button >= ButtonCount) {
-        ReportOnce(fmt::format("Input: there is no mouse button {}", button));
+        _faults.Error(_log, fmt::format("Input: there is no mouse button {}", button));
         return false;
     }
     return _buttons[static_cast<std::size_t>(button)].held;
@@ -37,7 +37,7 @@ bool Input::GetMouseButton(int button) const {
 
 bool Input::GetMouseButtonUp(int button) const {
     if (button < 0 || button >= ButtonCount) {
-        ReportOnce(fmt::format("Input: there is no mouse button {}", button));
+        _faults.Error(_log, fmt::format("Input: there is no mouse button {}", button));
         return false;
     }
     return _buttons[static_cast<std::size_t>(button)].up;
@@ -47,7 +47,7 @@ float Input::GetAxis(std::string_view name) const {
     if (name == ScrollWheelAxis) {
         return _wheel;
     }
-    ReportOnce(fmt::format("Input: there is no axis '{}'; it reads 0", name));
+    _faults.Error(_log, fmt::format("Input: there is no axis '{}'; it reads 0", name));
     return 0.0f;
 }
 
@@ -199,12 +199,6 @@ Input::TrackedTouch* Input::FindTouch(int fingerId) {
         }
     }
     return nullptr;
-}
-
-void Input::ReportOnce(std::string line) const {
-    if (_reported.insert(line).second) {
-        _log.Error(line);
-    }
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/FrameService.h"
+#include "engine/core/LogOnce.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -80,7 +80,6 @@ private:
     bool HasDeferred(const Deferred& event) const;
     static bool IsFinger(Deferred::Kind kind);
     TrackedTouch* FindTouch(int fingerId);
-    void ReportOnce(std::string line) const;
 
     Log& _log;
     std::vector<TrackedTouch> _touches;
@@ -90,7 +89,7 @@ private:
     float _wheel = 0.0f;
     bool _touchSupported = false;
     // Misuse by game code is reported once, not every frame.
-    mutable std::set<std::string> _reported;
+    mutable LogOnce _faults;
 };
 
 }  // namespace engine

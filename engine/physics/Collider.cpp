@@ -61,8 +61,7 @@ void Collider::AppendWorldTriangles(std::vector<glm::vec3>& vertices,
 void Collider::OnEnable() {
     PhysicsWorld* world = GetRuntime().Service<PhysicsWorld>();
     if (world == nullptr) {
-        if (!_reportedMissingWorld) {
-            _reportedMissingWorld = true;
+        if (_faults.IsFirst("no physics world")) {
             GetRuntime().GetLog().Error(
                 fmt::format("Collider on '{}' finds no PhysicsWorld; it stays out of physics",
                             GetGameObject().Name()));

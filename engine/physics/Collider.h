@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 #include "engine/physics/BoundingBox.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/CollisionLayer.h"
@@ -81,7 +82,7 @@ private:
 
     PhysicsWorld* _world = nullptr;
     ColliderRecord* _record = nullptr;
-    bool _reportedMissingWorld = false;
+    LogOnce _faults;
 };
 
 }  // namespace engine

@@ -28,8 +28,7 @@ void Rigidbody::OnEnable() {
     mass = std::max(mass, MinMass);
     PhysicsWorld* world = GetRuntime().Service<PhysicsWorld>();
     if (world == nullptr) {
-        if (!_reportedMissingWorld) {
-            _reportedMissingWorld = true;
+        if (_faults.IsFirst("no physics world")) {
             GetRuntime().GetLog().Error(
                 fmt::format("Rigidbody on '{}' finds no PhysicsWorld; it stays out of physics",
                             GetGameObject().Name()));

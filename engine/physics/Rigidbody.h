@@ -4,6 +4,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/LogOnce.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/RigidbodyConstraints.h"
 
@@ -84,7 +85,7 @@ private:
 
     PhysicsWorld* _world = nullptr;
     PhysicsBody* _body = nullptr;
-    bool _reportedMissingWorld = false;
+    LogOnce _faults;
 };
 
 }  // namespace engine

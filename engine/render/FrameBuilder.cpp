@@ -145,9 +145,9 @@ const std::shared_ptr<Mesh>* FrameBuilder::ResolveMesh(Runtime& runtime, MeshRen
     if (!(*mesh)->IsDrawable()) {
         // An empty mesh is a normal state (a cone not built yet); a broken one is not.
         if ((*mesh)->VertexCount() > 0) {
-            ReportOnce(runtime,
-                       fmt::format("render: mesh '{}' on '{}' is not drawn: {}", (*mesh)->Name(),
-                                   renderer.GetGameObject().Name(), (*mesh)->Problem()));
+            _faults.Error(runtime.GetLog(),
+                          fmt::format("render: mesh '{}' on '{}' is not drawn: {}", (*mesh)->Name(),
+                                      renderer.GetGameObject().Name(), (*mesh)->Problem()));
         }
         return nullptr;
     }
@@ -162,10 +162,11 @@ const std::shared_ptr<Texture>* FrameBuilder::ResolveTexture(Runtime& runtime, M
         } else if (!material.MainTexture().empty()) {
             slot->second = _textures.Find(material.MainTexture());
             if (!slot->second) {
-                ReportOnce(runtime,
-                           fmt::format("render: material '{}' names texture '{}', which does not "
-                                       "exist; drawing it untextured",
-                                       material.Name(), material.MainTexture()));
+                _faults.Error(
+                    runtime.GetLog(),
+                    fmt::format("render: material '{}' names texture '{}', which does not "
+                                "exist; drawing it untextured",
+                                material.Name(), material.MainTexture()));
             }
         }
     }
@@ -313,12 +314,6 @@ void FrameBuilder::EmitShadows(RenderFrame& frame) {
     }
     if (frame.shadowBatches.empty()) {
         frame.shadows = false;
-    }
-}
-
-void FrameBuilder::ReportOnce(Runtime& runtime, const std::string& line) {
-    if (_reported.insert(line).second) {
-        runtime.GetLog().Error(line);
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/LogOnce.h"
 #include "engine/render/DrawBatch.h"
 #include "engine/render/RenderFrame.h"
 
@@ -53,8 +53,6 @@ private:
     void EmitOpaque(RenderFrame& frame);
     void EmitTransparent(RenderFrame& frame);
     void EmitShadows(RenderFrame& frame);
-    // Logs a problem once per run, not once per frame.
-    void ReportOnce(Runtime& runtime, const std::string& line);
 
     PrimitiveMeshes& _primitives;
     TextureLibrary& _textures;
@@ -66,7 +64,8 @@ private:
     std::vector<Item> _casters;
     std::unordered_map<const Material*, std::shared_ptr<Texture>> _frameTextures;
     std::vector<std::pair<float, DrawBatch>> _sizedBatches;
-    std::set<std::string> _reported;
+    // A problem is logged once per run, not once per frame.
+    LogOnce _faults;
 };
 
 }  // namespace engine

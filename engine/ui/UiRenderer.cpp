@@ -80,7 +80,7 @@ void UiRenderer::ReportUnknownSprites(Runtime& runtime) {
     for (const UiDrawCommand& command : _list.Commands()) {
         const UiShape* shape = command.Shape();
         if (shape == nullptr || shape->sprite.empty() || _sprites.Has(shape->sprite) ||
-            !_reportedSprites.insert(shape->sprite).second) {
+            !_unknownSprites.IsFirst(shape->sprite)) {
             continue;
         }
         runtime.GetLog().Error(

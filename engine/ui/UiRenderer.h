@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "engine/core/FrameService.h"
+#include "engine/core/LogOnce.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiBackend.h"
 #include "engine/ui/UiDrawList.h"
@@ -37,7 +37,7 @@ private:
     std::unique_ptr<UiBackend> _backend;
     SpriteLibrary _sprites;
     UiDrawList _list;
-    std::set<std::string> _reportedSprites;
+    LogOnce _unknownSprites;
 };
 
 }  // namespace engine
