@@ -54,7 +54,8 @@ TEST(PlayerPickupTest, RunningIntoAPropCarriesItAboveTheHead) {
     // It rides along, and the player is not pushed by what it carries.
     world.RunSeconds(0.5f);
     EXPECT_EQ(crate.Parent(), &world.PlayerObject());
-    EXPECT_NEAR(world.PlayerObject().GetComponent<engine::Rigidbody>()->Velocity().z, 12.0f, 0.1f);
+    EXPECT_NEAR(world.PlayerObject().GetComponent<engine::Rigidbody>()->Velocity().z,
+                world.Player()._baseSpeed, 0.1f);
 }
 
 TEST(PlayerPickupTest, WhileCarryingASecondPropIsLeftAlone) {
