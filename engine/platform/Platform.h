@@ -41,6 +41,7 @@ public:
     void RemoveInputSource(FrameService& source);
 
     Runtime& GetRuntime() { return _runtime; }
+    const Runtime& GetRuntime() const { return _runtime; }
     // Every engine component type is registered; the game adds its own.
     ComponentRegistry& Registry() { return _registry; }
     ContentLibrary& Content() { return _content; }

@@ -17,10 +17,10 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
+#include "game/cosmetics/DesignManager.h"
 #include "game/player/PlayerController.h"
 #include "tests/game/CoinBalance.h"
 #include "tests/game/GameWorld.h"
-#include "tests/game/StandIns.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -32,7 +32,9 @@ using ::testing::ElementsAreArray;
 
 class GameManagerTest : public ::testing::Test {
 protected:
+    // The sky colours are recorded: a test sees every outcome announced, in order.
     GameWorld& World(GameWorld::Setup setup = {}) {
+        setup.recordSkyColours = true;
         _world = std::make_unique<GameWorld>(_data.Path(), setup);
         return *_world;
     }
@@ -72,7 +74,7 @@ TEST_F(GameManagerTest, StartUpBootsThenOpensTheMenuOverLevelOneOnceItHasLoaded)
     EXPECT_EQ(&world.Runtime().Scenes().ActiveScene(),
               world.Runtime().Scenes().GetSceneByName("Level1"));
     EXPECT_EQ(world.Runtime().GetTime().TargetFrameRate(), 60);
-    EXPECT_THAT(world.Design().colours, ElementsAre("normal"));
+    EXPECT_THAT(world.SkyColours(), ElementsAre("normal"));
 }
 
 TEST_F(GameManagerTest, BootMakesTheSystemCopiesThePlayerAndTheCameraInTheBootScene) {
@@ -102,7 +104,7 @@ TEST_F(GameManagerTest, CompletedLevelPaysByIndexAndAdvancesTheProgress) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.levelIndex));
         testsupport::TempDirectory data;
-        GameWorld world(data.Path(), {.totalLevels = 5});
+        GameWorld world(data.Path(), {.totalLevels = 5, .recordSkyColours = true});
         world.Boot();
         world.PlayLevel(c.levelIndex);
         gametest::SetCoinBalance(world.Game(), 40);
@@ -115,7 +117,7 @@ TEST_F(GameManagerTest, CompletedLevelPaysByIndexAndAdvancesTheProgress) {
         EXPECT_EQ(world.LogLinesWith("store review requested"), c.reviewRequested ? 1 : 0);
         EXPECT_EQ(world.states.back(), (StateChange{GameState::ENDGAME, GameState::RUNGAME}));
         EXPECT_TRUE(world.Game().LevelCompleted());
-        EXPECT_EQ(world.Design().colours.back(), "won");
+        EXPECT_EQ(world.SkyColours().back(), "won");
         const std::string level = "Level" + std::to_string(c.levelIndex);
         EXPECT_EQ(world.AnalyticsEvents().back(),
                   (nlohmann::json{{"status", "complete"}, {"progression", level}}));
@@ -212,7 +214,7 @@ TEST_F(GameManagerTest, CatchWithoutOfferKillsThePlayerAndEntersEndGameTwice) {
     world.PlayLevel(2);
     world.Game().Revived_count = 1;
     world.states.clear();
-    world.Design().colours.clear();
+    world.SkyColours().clear();
     world.Player().GetGameObject().SetPosition({1.0f, 0.0f, 2.0f});
     world.Player().GetGameObject().SetEulerAngles({0.0f, 30.0f, 0.0f});
     const glm::quat facing = world.Player().GetGameObject().Rotation();
@@ -225,7 +227,7 @@ TEST_F(GameManagerTest, CatchWithoutOfferKillsThePlayerAndEntersEndGameTwice) {
     EXPECT_TRUE(world.Player().IsDead());
     // Killed at its own position, it keeps its facing.
     EXPECT_EQ(world.Player().GetGameObject().Rotation(), facing);
-    EXPECT_THAT(world.Design().colours, ElementsAre("failed", "failed"));
+    EXPECT_THAT(world.SkyColours(), ElementsAre("failed", "failed"));
     const std::vector<nlohmann::json> analytics = world.AnalyticsEvents();
     ASSERT_EQ(analytics.size(), analyticsBefore + 1);
     EXPECT_EQ(analytics.back(), (nlohmann::json{{"status", "fail"}, {"progression", "Level2"}}));

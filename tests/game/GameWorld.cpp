@@ -1,16 +1,23 @@
 #include "tests/game/GameWorld.h"
 
+#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
+#include "content/procedural/SoundLibrary.h"
+#include "engine/core/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/FileStore.h"
 #include "engine/storage/Storage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/GameComponents.h"
+#include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
-#include "tests/game/StandIns.h"
+#include "game/cosmetics/DesignManager.h"
+#include "game/player/PlayerController.h"
+#include "tests/game/RecordingDesignManager.h"
 
 namespace gametest {
 
@@ -25,12 +32,53 @@ json Manager(const std::string& name, const std::string& type) {
     return {{"name", name}, {"components", json::array({Component(type)})}};
 }
 
+json Shipped(const std::string& file) {
+    std::ifstream in(std::filesystem::path(TOSSFALL_CONTENT_DIR) / file);
+    return json::parse(in);
+}
+
 json Level(const std::string& name) {
     return {
         {"objects", json::array({{{"name", "Ground"}, {"scale", {20, 1, 40}}},
                                  {{"name", name + " Crate"},
                                   {"position", {0, 0.5, 3}},
                                   {"components", json::array({Component("ThrowbableObject")})}}})}};
+}
+
+json DesignFields(const GameWorld::Setup& setup) {
+    // The recorder is registered without the design manager's fields: it wears nothing.
+    if (setup.recordSkyColours) {
+        return Component("RecordingDesignManager");
+    }
+    json fields = {
+        {"type", "DesignManager"},
+        {"_playerTextures", {"skin_hero", "skin_tiger", "skin_zebra", "skin_polka", "skin_camo"}},
+        {"_enemyTextures", {"skin_lava", "skin_ninja", "skin_robot", "skin_slime"}},
+        {"_celebrationAnimations", {"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7"}},
+        {"_dummyMaterial", {{"material", "Dummy"}}},
+        {"_dummyAnimator", {{"object", "PreviewDummy"}}},
+        {"_playerMaterial", {{"material", "Player"}}},
+        {"_enemyMaterial", {{"material", "Enemy"}}},
+        {"_skyboxMaterial", {{"material", "Sky"}}},
+        {"horizonColors", {"#0000FF", "#00FF00", "#FF0000"}},
+        {"bottomColors", {"#000080", "#008000", "#800000"}}};
+    for (auto it = setup.design.begin(); it != setup.design.end(); ++it) {
+        fields[it.key()] = it.value();
+    }
+    return fields;
+}
+
+// Hidden screens count too: a test looks at what is hidden as well as what is shown.
+engine::GameObject* FindBelow(engine::GameObject& root, const std::string& name) {
+    if (root.Name() == name) {
+        return &root;
+    }
+    for (engine::GameObject* child : root.Children()) {
+        if (engine::GameObject* found = FindBelow(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -40,34 +88,70 @@ void PrintTo(const StateChange& change, std::ostream* out) {
 }
 
 GameWorld::GameWorld(const std::optional<std::filesystem::path>& dataDirectory, Setup setup)
-    : _calendar({{"Coins", 100},
+    : _advertsRun(setup.adverts),
+      _calendar({{"Coins", 100},
                  {"Coins", 300},
                  {"Coins", 500},
                  {"Coins", 1000},
                  {"Coins", 1500},
                  {"Coins", 2000},
                  {"Gems", 5}}) {
-    _runtime.GetLog().SetEchoToStandardError(false);
-    _runtime.GetLog().AddListener([this](std::string_view line) { log.emplace_back(line); });
-    _runtime.AddService(_storage);
+    engine::Runtime& runtime = Runtime();
+    runtime.GetLog().SetEchoToStandardError(false);
+    runtime.GetLog().AddListener([this](std::string_view line) { log.emplace_back(line); });
     if (dataDirectory) {
-        _storage.Open(*dataDirectory);
+        engine::GetStorage(runtime).Open(*dataDirectory);
     }
-    _runtime.AddService(_analytics);
-    _runtime.AddService(_calendar);
-    _runtime.AddService(_ads);
+    _platform.AddInputSource(_input);
+    runtime.AddService(_analytics);
+    runtime.AddService(_calendar);
+    if (setup.adverts) {
+        runtime.AddService(_ads);
+    }
 
-    game::RegisterGameComponents(_registry);
-    _registry.Register<RecordingDesignManager>("RecordingDesignManager");
+    game::RegisterGameComponents(_platform.Registry());
+    _platform.Registry().Register<RecordingDesignManager>("RecordingDesignManager");
+    engine::ContentLibrary& content = Content();
+    content::SoundLibrary::AddTo(content);
 
-    _content.AddTemplate("SaveManager", Manager("SaveManager", "SaveManager"));
-    _content.AddTemplate("DesignManager", Manager("DesignManager", "RecordingDesignManager"));
-    _content.AddTemplate("Player", {{"name", "Player"},
-                                    {"tag", "Player"},
-                                    {"position", {4, 0, 4}},
-                                    {"components", json::array({Component("PlayerController")})}});
-    _content.AddTemplate("Camera", Manager("Camera", "CameraFollow"));
-    _content.AddScene(
+    for (const char* material : {"Dummy", "Player", "Enemy"}) {
+        content.AddAsset("materials", material, {{"color", "#FFFFFF"}, {"texture", "skin_hero"}});
+    }
+    content.AddAsset("materials", "Sky",
+                     {{"colors", {{"_SkyColor2", "#FFFFFF"}, {"_SkyColor3", "#FFFFFF"}}}});
+
+    content.AddTemplate("SaveManager", Manager("SaveManager", "SaveManager"));
+    // The shipped preview studio, with what it wears and how the dummy moves.
+    for (const char* material : {"StageBackdrop", "StageGlow", "Stage", "StageRim"}) {
+        content.AddAsset("materials", material,
+                         Shipped(std::string("materials/") + material + ".json"));
+    }
+    content.AddAsset("animators", "Dummy", Shipped("animators/Dummy.json"));
+    content.AddTemplate(
+        "DesignManager",
+        {{"name", "DesignManager"},
+         {"components",
+          json::array(
+              {{{"type", "AudioSource"}, {"clip", {{"clip", "CoinChime"}}}, {"playOnAwake", false}},
+               DesignFields(setup)})},
+         {"children", Shipped("templates/DesignManager.json")["children"]}});
+    content.AddTemplate("Player", {{"name", "Player"},
+                                   {"tag", "Player"},
+                                   {"position", {4, 0, 4}},
+                                   {"components", json::array({Component("PlayerController")})}});
+    // The shipped screens, so that the tests press the buttons a player sees.
+    content.AddTemplate("UIManager", Shipped("templates/UIManager.json"));
+    content.AddTemplate("Camera",
+                        {{"name", "Camera"},
+                         {"components", json::array({{{"type", "Camera"}, {"fieldOfView", 100}},
+                                                     {{"type", "ZoomInZoomOut"}},
+                                                     {{"type", "CameraFollow"},
+                                                      {"_nOffset", {0, 12, -8}},
+                                                      {"_nRotation", {40, 0, 0}},
+                                                      {"_cOffset", {0, 2, 4}},
+                                                      {"_cRotation", {15, 180, 0}},
+                                                      {"_cameraTweenDuration", 1}}})}});
+    content.AddScene(
         "_boot",
         {{"objects",
           json::array(
@@ -80,38 +164,34 @@ GameWorld::GameWorld(const std::optional<std::filesystem::path>& dataDirectory, 
                                                               {{"template", "DesignManager"}}})},
                                {"PlayerPrefab", {{"template", "Player"}}},
                                {"CameraPrefab", {{"template", "Camera"}}}}})}},
-               // The menu's Play button is all of the screens the level loading touches.
-               {{"name", "UIManager"},
-                {"components", json::array({{{"type", "UIManager"},
-                                             {"_mainMenu", {{"object", "MainMenuCanvas"}}}}})},
-                {"children",
-                 json::array(
-                     {{{"name", "MainMenuCanvas"},
-                       {"components", json::array({{{"type", "MainMenu"},
-                                                    {"_playButton", {{"object", "PlayButton"}}}}})},
-                       {"children", json::array({{{"name", "PlayButton"}}})}}})}},
+               {{"template", "UIManager"}},
                Manager("ThirdPartyManager", "ThirdPartyManager"),
                Manager("AnalyticsManager", "AnalyticsManager"),
                Manager("AdsManager", "AdsManager")})}});
-    for (const char* name :
-         {"Level1", "Level2", "Level3", "Level4", "Level5", "Level101", "TestScene"}) {
-        _content.AddScene(name, Level(name));
+    for (int level = 1; level <= 20; ++level) {
+        const std::string name = "Level" + std::to_string(level);
+        content.AddScene(name, Level(name));
+    }
+    for (const char* name : {"Level101", "TestScene"}) {
+        content.AddScene(name, Level(name));
     }
 }
 
 GameWorld::~GameWorld() {
-    _runtime.Scenes().UnloadAll();
-    _runtime.RemoveService(_ads);
-    _runtime.RemoveService(_calendar);
-    _runtime.RemoveService(_analytics);
-    _runtime.RemoveService(_storage);
+    Runtime().Scenes().UnloadAll();
+    if (_advertsRun) {
+        Runtime().RemoveService(_ads);
+    }
+    Runtime().RemoveService(_calendar);
+    Runtime().RemoveService(_analytics);
+    _platform.RemoveInputSource(_input);
 }
 
 void GameWorld::LoadBootScene() {
-    engine::SceneManager& scenes = _runtime.Scenes();
+    engine::SceneManager& scenes = Runtime().Scenes();
     scenes.SetPermanentScene(scenes.LoadSceneImmediately("_boot"));
     // Before the first frame, so that the BOOT announcement is seen too.
-    Game().OnGameStateChange.Subscribe(_recorderLife, _runtime.GetLog(),
+    Game().OnGameStateChange.Subscribe(_recorderLife, Runtime().GetLog(),
                                        [this](game::GameState current, game::GameState previous) {
                                            states.push_back({current, previous});
                                        });
@@ -126,15 +206,15 @@ void GameWorld::Boot() {
 
 void GameWorld::RunFrames(int count) {
     for (int i = 0; i < count; ++i) {
-        _runtime.RunFrame(1.0f / 60.0f);
+        Runtime().RunFrame(1.0f / 60.0f);
     }
 }
 
 bool GameWorld::RunUntilState(game::GameState state, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        _runtime.RunFrame(1.0f / 60.0f);
-        if (game::GameManager* gameManager = game::GameManager::Instance();
-            gameManager && gameManager->_currentGameState == state) {
+        Runtime().RunFrame(1.0f / 60.0f);
+        if (game::GameManager* manager = game::GameManager::Instance();
+            manager != nullptr && manager->CurrentGameState() == state) {
             return true;
         }
     }
@@ -149,11 +229,11 @@ void GameWorld::PlayLevel(int index) {
 }
 
 game::GameManager& GameWorld::Game() {
-    game::GameManager* gameManager = game::GameManager::Instance();
-    if (gameManager == nullptr) {
+    game::GameManager* manager = game::GameManager::Instance();
+    if (manager == nullptr) {
         throw std::runtime_error("there is no game manager");
     }
-    return *gameManager;
+    return *manager;
 }
 
 game::SaveManager& GameWorld::Saves() {
@@ -164,17 +244,65 @@ game::SaveManager& GameWorld::Saves() {
     return *saves;
 }
 
+game::DesignManager& GameWorld::Design() {
+    game::DesignManager* design = game::DesignManager::Instance();
+    if (design == nullptr) {
+        throw std::runtime_error("there is no design manager");
+    }
+    return *design;
+}
+
 game::PlayerController& GameWorld::Player() {
     return *Game().Player();
 }
 
-bool GameWorld::PlayOffered() {
-    engine::GameObject* play = _runtime.FindByName("PlayButton");
-    return play != nullptr && play->ActiveSelf();
+game::CameraFollow& GameWorld::Rig() {
+    game::CameraFollow* rig = Game().Camera();
+    if (rig == nullptr) {
+        throw std::runtime_error("there is no camera rig");
+    }
+    return *rig;
 }
 
-RecordingDesignManager& GameWorld::Design() {
-    return dynamic_cast<RecordingDesignManager&>(*game::DesignManager::Instance());
+std::vector<std::string>& GameWorld::SkyColours() {
+    auto* recorder = dynamic_cast<RecordingDesignManager*>(&Design());
+    if (recorder == nullptr) {
+        throw std::runtime_error("the sky colours are not recorded in this world");
+    }
+    return recorder->colours;
+}
+
+engine::GameObject& GameWorld::Object(const std::string& name) {
+    engine::GameObject* object = Runtime().FindByName(name);
+    if (object == nullptr) {
+        if (engine::GameObject* screens = Runtime().FindByName("UIManager")) {
+            object = FindBelow(*screens, name);
+        }
+    }
+    if (object == nullptr) {
+        throw std::runtime_error("there is no object " + name);
+    }
+    return *object;
+}
+
+void GameWorld::Press(const std::string& name) {
+    auto* button = Object(name).GetComponent<engine::Button>();
+    if (button == nullptr || !button->interactable || !Object(name).ActiveInHierarchy()) {
+        throw std::runtime_error(name + " cannot be pressed");
+    }
+    button->Click();
+}
+
+std::string GameWorld::TextOf(const std::string& name) {
+    auto* text = Object(name).GetComponent<engine::Text>();
+    if (text == nullptr) {
+        throw std::runtime_error(name + " has no text");
+    }
+    return text->GetText();
+}
+
+bool GameWorld::PlayOffered() {
+    return Object("PlayButton").ActiveSelf();
 }
 
 int GameWorld::LogLinesWith(const std::string& text) const {
@@ -188,7 +316,7 @@ int GameWorld::LogLinesWith(const std::string& text) const {
 std::vector<nlohmann::json> GameWorld::AnalyticsEvents() const {
     std::vector<nlohmann::json> events;
     const std::optional<std::vector<std::string>> lines =
-        engine::Files(_runtime).ReadLines(engine::LocalAnalyticsService::FileName);
+        engine::Files(_platform.GetRuntime()).ReadLines(engine::LocalAnalyticsService::FileName);
     for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
         events.push_back(nlohmann::json::parse(line));
     }

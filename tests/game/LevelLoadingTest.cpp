@@ -166,16 +166,16 @@ TEST_F(LevelLoadingTest, ReturningToTheMenuOpensItOverTheNextOrTheSameLevel) {
 }
 
 TEST_F(LevelLoadingTest, AnUnknownLevelIsLoggedAndNothingElseHappens) {
-    GameWorld& world = Booted({.totalLevels = 7});
+    GameWorld& world = Booted({.totalLevels = 21});
     world.PlayLevel(2);
     world.Game().EndGame(true);
     world.states.clear();
 
-    // Level6 is one of the 7 levels but has no scene.
-    world.Game().LoadNextLevel(true, 6);
+    // Level21 is one of the 21 levels but has no scene.
+    world.Game().LoadNextLevel(true, 21);
     world.RunFrames(5);
 
-    EXPECT_EQ(world.LogLinesWith("Level6"), 1);
+    EXPECT_EQ(world.LogLinesWith("Level21"), 1);
     EXPECT_TRUE(world.states.empty());
     EXPECT_EQ(world.Game()._currentGameState, GameState::ENDGAME);
     EXPECT_EQ(world.Game().CurrentLevelIndex(), 2);

@@ -1,20 +1,13 @@
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSourceTest.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/TestClips.h"
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentError.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/assets/AudioClipAsset.h"
-#include "engine/content/components/AudioComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
@@ -24,66 +17,6 @@ namespace {
 
 using engine::AudioSource;
 using nlohmann::json;
-
-// A runtime with the headless audio system, and a trace file of the test's own.
-class AudioSourceTest : public ::testing::Test {
-protected:
-    AudioSourceTest() {
-        _runtime.GetLog().SetEchoToStandardError(false);
-        _runtime.GetLog().AddListener(
-            [this](std::string_view line) { _logLines.emplace_back(line); });
-        _runtime.AddService(_audio);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _tracePath =
-            std::filesystem::temp_directory_path() /
-            ("tossfall-audio-" + std::to_string(::getpid()) + "-" + info->name() + ".jsonl");
-    }
-    ~AudioSourceTest() override {
-        // Sources stop on their way out, so they go while the system is still there.
-        _runtime.Scenes().UnloadAll();
-        _runtime.RemoveService(_audio);
-        _runtime.GetTrace().Close();
-        std::error_code ignored;
-        std::filesystem::remove(_tracePath, ignored);
-    }
-
-    AudioSource& Source(const std::string& name, std::shared_ptr<engine::AudioClip> clip,
-                        bool loop = false) {
-        engine::GameObject& object = _runtime.CreateObject(name);
-        object.SetActive(false);
-        auto& source = object.AddComponent<AudioSource>();
-        source.clip = std::move(clip);
-        source.loop = loop;
-        source.playOnAwake = false;
-        object.SetActive(true);
-        return source;
-    }
-
-    void RunSeconds(double seconds) {
-        const int frames = static_cast<int>(std::lround(seconds / FrameSeconds));
-        for (int i = 0; i < frames; ++i) {
-            _runtime.RunFrame(FrameSeconds);
-        }
-    }
-
-    std::vector<json> SoundEvents() {
-        _runtime.GetTrace().Close();
-        std::vector<json> events;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            json event = json::parse(line);
-            if (event["ev"] == "sound") {
-                events.push_back(event);
-            }
-        }
-        return events;
-    }
-
-    engine::Runtime _runtime;
-    engine::AudioSystem _audio{_runtime.GetLog(), engine::AudioOutput::Null};
-    std::vector<std::string> _logLines;
-    std::filesystem::path _tracePath;
-};
 
 TEST_F(AudioSourceTest, AOneShotPlaysOnTopOfALoopWithoutStoppingIt) {
     AudioSource& music = Source("Music", Level("Loop", 0.3f, 1.0), true);
@@ -246,70 +179,6 @@ TEST_F(AudioSourceTest, HeadlessPlayNeverMakesTheSamplesOfASynthesisedClip) {
     EXPECT_EQ(lazy->Samples().size(), FramesPerSecond / 2);
     lazy->Samples();
     EXPECT_EQ(renders, 1);
-}
-
-// Scene files name clips like any other asset; the clip here is a one-note score.
-class AudioSourceContentTest : public AudioSourceTest {
-protected:
-    AudioSourceContentTest() {
-        engine::RegisterAudioComponents(_registry);
-        _content.RegisterAssetKind<engine::AudioClip>();
-        _content.AddAsset("clips", "Beep",
-                          {{"seconds", 0.5},
-                           {"instruments", {{"tone", {{"wave", "sine"}}}}},
-                           {"notes", {{{"instrument", "tone"}, {"at", 0}, {"for", 0.3}}}}});
-    }
-
-    engine::Scene& Load(json source) {
-        _content.AddScene(
-            "Room", {{"objects", {{{"name", "Speaker"}, {"components", {std::move(source)}}}}}});
-        return _runtime.Scenes().LoadSceneImmediately("Room");
-    }
-
-    engine::ComponentRegistry _registry;
-    engine::ContentLibrary _content{_runtime, _registry};
-};
-
-TEST_F(AudioSourceContentTest, FieldsComeFromTheSceneFileAndPlayOnAwakeStartsTheClip) {
-    ASSERT_TRUE(_runtime.GetTrace().Open(_tracePath.string()));
-    Load({{"type", "AudioSource"},
-          {"clip", {{"clip", "Beep"}}},
-          {"volume", 0.5},
-          {"loop", true},
-          {"playOnAwake", true}});
-    auto* source = _runtime.FindComponent<AudioSource>();
-    ASSERT_NE(source, nullptr);
-    ASSERT_NE(source->clip, nullptr);
-    EXPECT_EQ(source->clip->Name(), "Beep");
-    EXPECT_NEAR(source->clip->LengthSeconds(), 0.5, 1e-9);
-    EXPECT_FLOAT_EQ(source->Volume(), 0.5f);
-    EXPECT_TRUE(source->Loop());
-    EXPECT_TRUE(source->IsPlaying());
-    const std::vector<json> events = SoundEvents();
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0]["clip"], "Beep");
-    EXPECT_EQ(events[0]["object"], "Speaker");
-}
-
-TEST_F(AudioSourceContentTest, ASourceWaitsWhenNotToldToPlayOnAwake) {
-    Load({{"type", "AudioSource"}, {"clip", {{"clip", "Beep"}}}, {"playOnAwake", false}});
-    auto* source = _runtime.FindComponent<AudioSource>();
-    ASSERT_NE(source, nullptr);
-    EXPECT_FALSE(source->IsPlaying());
-    source->Play();
-    EXPECT_TRUE(source->IsPlaying());
-}
-
-TEST_F(AudioSourceContentTest, AClipThatDoesNotExistIsAContentErrorNamingTheField) {
-    try {
-        Load({{"type", "AudioSource"}, {"clip", {{"clip", "Missing"}}}});
-        FAIL() << "the scene loaded";
-    } catch (const engine::ContentError& error) {
-        const std::string message = error.what();
-        EXPECT_NE(message.find("scenes/Room.json"), std::string::npos) << message;
-        EXPECT_NE(message.find("field 'AudioSource.clip'"), std::string::npos) << message;
-        EXPECT_NE(message.find("no clip 'Missing'"), std::string::npos) << message;
-    }
 }
 
 }  // namespace

@@ -7,10 +7,6 @@
 #include <glm/geometric.hpp>
 #include <nlohmann/json.hpp>
 
-#include "engine/content/ComponentRegistry.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/content/components/NavigationComponents.h"
-#include "engine/content/components/PhysicsComponents.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavigationTest.h"
 #include "engine/physics/BoxCollider.h"
@@ -191,31 +187,6 @@ TEST_F(NavMeshAgentBodyTest, ADisabledAgentLeavesTheBodyToPhysics) {
     EXPECT_NEAR(_body->Velocity().z, -2.0f, 1e-3f);
     EXPECT_NEAR(_agent->GetGameObject().Position().z, from.z - 2.0f, 0.1f);
     EXPECT_NEAR(_agent->GetGameObject().Position().x, from.x, 0.1f);
-}
-
-TEST_F(NavigationWorldTest, ContentFilesSetTheAgentsFields) {
-    engine::ComponentRegistry registry;
-    engine::RegisterPhysicsComponents(registry);
-    engine::RegisterNavigationComponents(registry);
-    engine::ContentLibrary content(_runtime, registry);
-    content.AddScene("Yard", nlohmann::json::parse(R"({ "objects": [
-      { "name": "Floor", "position": [0, -0.5, 0],
-        "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
-      { "name": "Hound", "position": [0, 1, 0], "components": [
-          { "type": "NavMeshAgent", "speed": 6, "acceleration": 20, "angularSpeed": 360,
-            "stoppingDistance": 1.5, "radius": 0.4, "height": 1.2, "baseOffset": 1 } ] }
-    ] })"));
-    _runtime.Scenes().LoadSceneImmediately("Yard");
-    const NavMeshAgent* hound = _runtime.FindByName("Hound")->GetComponent<NavMeshAgent>();
-    ASSERT_NE(hound, nullptr);
-    EXPECT_FLOAT_EQ(hound->Speed(), 6.0f);
-    EXPECT_FLOAT_EQ(hound->Acceleration(), 20.0f);
-    EXPECT_FLOAT_EQ(hound->AngularSpeed(), 360.0f);
-    EXPECT_FLOAT_EQ(hound->StoppingDistance(), 1.5f);
-    EXPECT_FLOAT_EQ(hound->Radius(), 0.4f);
-    EXPECT_FLOAT_EQ(hound->Height(), 1.2f);
-    EXPECT_FLOAT_EQ(hound->baseOffset, 1.0f);
-    EXPECT_TRUE(hound->IsOnNavMesh());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "game/camera/CameraFollow.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
-#include "tests/game/ui/PlatformGame.h"
+#include "tests/game/GameWorld.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -41,7 +41,7 @@ protected:
     }
 
     testsupport::TempDirectory data;
-    PlatformGame game{data.Path()};
+    GameWorld game{data.Path(), {.totalLevels = 20, .adverts = false}};
 };
 
 TEST_F(CameraFollowTest, KeepsTheExactOffsetEveryFrameOfARun) {

@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "game/camera/CameraFollow.h"
-#include "tests/game/ui/PlatformGame.h"
+#include "tests/game/GameWorld.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -26,7 +26,7 @@ protected:
     void Input(std::function<void(engine::Input&)> action) { game.Input(std::move(action)); }
 
     testsupport::TempDirectory data;
-    PlatformGame game{data.Path()};
+    GameWorld game{data.Path(), {.totalLevels = 20, .adverts = false}};
 };
 
 TEST_F(ZoomTest, WheelChangesTheViewWithinTheBounds) {

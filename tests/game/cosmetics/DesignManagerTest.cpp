@@ -11,7 +11,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveManager.h"
 #include "game/cosmetics/DesignManager.h"
-#include "tests/game/ui/PlatformGame.h"
+#include "tests/game/GameWorld.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -38,7 +38,7 @@ std::string SaveFile(int playerSkin, std::vector<int> playerSkins, int celebrati
 TEST(DesignManagerTest, PreviewStepsWrapAroundAndStepZeroShowsTheAppliedSkin) {
     testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(4, {0, 4}));
-    PlatformGame game(data.Path());
+    GameWorld game(data.Path(), {.totalLevels = 20, .adverts = false});
     game.Boot();
     game::DesignManager& design = game.Design();
     ASSERT_EQ(design._selectedPlayerTexture, 4);
@@ -67,7 +67,7 @@ TEST(DesignManagerTest, PreviewStepsWrapAroundAndStepZeroShowsTheAppliedSkin) {
 TEST(DesignManagerTest, CelebrationBlendValuesSpreadEvenlyAndFollowThePreview) {
     testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(0, {0}, 2, {0, 2}));
-    PlatformGame game(data.Path());
+    GameWorld game(data.Path(), {.totalLevels = 20, .adverts = false});
     game.Boot();
     game::DesignManager& design = game.Design();
     EXPECT_FLOAT_EQ(design.CelebrationID(), 2.0f / 7.0f);
@@ -86,7 +86,7 @@ TEST(DesignManagerTest, CelebrationBlendValuesSpreadEvenlyAndFollowThePreview) {
 
 TEST(DesignManagerTest, LockedSkinUnlocksOnTheNextFrameWithTheCoinSound) {
     testsupport::TempDirectory data;
-    PlatformGame game(data.Path());
+    GameWorld game(data.Path(), {.totalLevels = 20, .adverts = false});
     game.Boot();
     game::DesignManager& design = game.Design();
     auto* chime = design.GetGameObject().GetComponent<engine::AudioSource>();
@@ -117,9 +117,11 @@ TEST(DesignManagerTest, LevelRewardDrawsEachFamilyThatIsStillLockedEvenly) {
     testsupport::TempDirectory data;
     // One locked player skin, twenty locked enemy skins, no locked celebration.
     std::vector<std::string> enemies(21, "skin_lava");
-    PlatformGame game(data.Path(), {{"_playerTextures", {"skin_hero", "skin_tiger"}},
-                                    {"_enemyTextures", enemies},
-                                    {"_celebrationAnimations", {"C0", "C1"}}});
+    GameWorld game(data.Path(), {.totalLevels = 20,
+                                 .design = {{"_playerTextures", {"skin_hero", "skin_tiger"}},
+                                            {"_enemyTextures", enemies},
+                                            {"_celebrationAnimations", {"C0", "C1"}}},
+                                 .adverts = false});
     data.Write("data.save", SaveFile(0, {0}, 0, {0, 1}));
     game.Boot();
     game::DesignManager& design = game.Design();
@@ -138,7 +140,9 @@ TEST(DesignManagerTest, LevelRewardDrawsEachFamilyThatIsStillLockedEvenly) {
 TEST(DesignManagerTest, LevelRewardWithOnlyCelebrationsLockedOffersACelebration) {
     testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(0, {0, 1, 2, 3, 4}, 0, {0, 1, 2, 3, 4, 5}));
-    PlatformGame game(data.Path(), {{"_enemyTextures", {"skin_lava"}}});
+    GameWorld game(
+        data.Path(),
+        {.totalLevels = 20, .design = {{"_enemyTextures", {"skin_lava"}}}, .adverts = false});
     game.Boot();
     game::DesignManager& design = game.Design();
     for (int i = 0; i < 50; ++i) {
@@ -152,9 +156,11 @@ TEST(DesignManagerTest, LevelRewardWithOnlyCelebrationsLockedOffersACelebration)
 TEST(DesignManagerTest, ClaimedLevelRewardIsAppliedAtOnceAndNothingLockedDrawsNothing) {
     testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(0, {0}, 0, {0, 1}));
-    PlatformGame game(data.Path(), {{"_playerTextures", {"skin_hero", "skin_gold"}},
-                                    {"_enemyTextures", {"skin_lava"}},
-                                    {"_celebrationAnimations", {"C0", "C1"}}});
+    GameWorld game(data.Path(), {.totalLevels = 20,
+                                 .design = {{"_playerTextures", {"skin_hero", "skin_gold"}},
+                                            {"_enemyTextures", {"skin_lava"}},
+                                            {"_celebrationAnimations", {"C0", "C1"}}},
+                                 .adverts = false});
     game.Boot();
     game::DesignManager& design = game.Design();
 
@@ -174,7 +180,7 @@ TEST(DesignManagerTest, ClaimedLevelRewardIsAppliedAtOnceAndNothingLockedDrawsNo
 TEST(DesignManagerTest, SavedIndicesOutsideTheListsFallBackWithALogLine) {
     testsupport::TempDirectory data;
     data.Write("data.save", SaveFile(42, {0, 99, 3}));
-    PlatformGame game(data.Path());
+    GameWorld game(data.Path(), {.totalLevels = 20, .adverts = false});
     game.Boot();
     game::DesignManager& design = game.Design();
     EXPECT_EQ(design._selectedPlayerTexture, 0);
@@ -186,7 +192,7 @@ TEST(DesignManagerTest, SavedIndicesOutsideTheListsFallBackWithALogLine) {
 
 TEST(DesignManagerTest, SkyTurnsToTheOutcomeColoursWithinAFifthOfASecond) {
     testsupport::TempDirectory data;
-    PlatformGame game(data.Path());
+    GameWorld game(data.Path(), {.totalLevels = 20, .adverts = false});
     game.Boot();
     game.RunFrames(13);
     game::DesignManager& design = game.Design();

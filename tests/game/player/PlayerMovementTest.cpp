@@ -18,23 +18,29 @@ using game::GameState;
 
 const glm::vec2 kOrigin{360.0f, 640.0f};
 
+// The speed the player template gives the shipped player.
+float RunSpeed(PlayerWorld& world) {
+    return world.Player()._baseSpeed;
+}
+
 glm::vec3 Velocity(PlayerWorld& world) {
     return world.PlayerObject().GetComponent<engine::Rigidbody>()->Velocity();
 }
 
 TEST(PlayerMovementTest, SwipeMustBeLongerThanTheThreshold) {
     struct Case {
-        float length;
+        float beyondThreshold;
         bool runs;
     };
-    for (const Case& c : {Case{50.0f, false}, Case{51.0f, true}}) {
-        SCOPED_TRACE(c.length);
+    for (const Case& c : {Case{0.0f, false}, Case{1.0f, true}}) {
+        SCOPED_TRACE(c.beyondThreshold);
         PlayerWorld world;
         world.StartRun();
-        world.Swipe(kOrigin, kOrigin + glm::vec2(0.0f, c.length));
+        const float length = world.Player().swipeDelta + c.beyondThreshold;
+        world.Swipe(kOrigin, kOrigin + glm::vec2(0.0f, length));
         world.RunFrames(3);
         EXPECT_EQ(world.Player().IsMoving(), c.runs);
-        EXPECT_NEAR(Velocity(world).z, c.runs ? 12.0f : 0.0f, 0.1f);
+        EXPECT_NEAR(Velocity(world).z, c.runs ? RunSpeed(world) : 0.0f, 0.1f);
         EXPECT_EQ(world.PlayerObject().GetComponent<engine::Animator>()->GetBool("isRunning"),
                   c.runs);
     }
@@ -55,8 +61,8 @@ TEST(PlayerMovementTest, SwipesMapToFixedWorldAxes) {
         const glm::vec3 travelled = world.PlayerObject().Position();
         EXPECT_NEAR(glm::distance(world.Player().MoveDirection(), c.direction), 0.0f, 1e-5f);
         EXPECT_NEAR(glm::distance(world.PlayerObject().Forward(), c.direction), 0.0f, 1e-4f);
-        // Half a second at 12 m/s, give or take a step.
-        EXPECT_NEAR(glm::dot(travelled, c.direction), 6.0f, 0.5f);
+        // Half a second at the run speed, give or take a step.
+        EXPECT_NEAR(glm::dot(travelled, c.direction), 0.5f * RunSpeed(world), 0.5f);
     }
 }
 
@@ -67,8 +73,8 @@ TEST(PlayerMovementTest, HoldingKeepsRunningAndLiftingStopsOnlyTheHorizontalMoti
     // The finger stays where it is: stationary touches keep the run going.
     world.RunSeconds(0.5f);
     EXPECT_TRUE(world.Player().IsMoving());
-    // Set to 12 before each step; floor friction takes a little during it.
-    EXPECT_NEAR(Velocity(world).z, 12.0f, 0.1f);
+    // Set to the run speed before each step; floor friction takes a little during it.
+    EXPECT_NEAR(Velocity(world).z, RunSpeed(world), 0.1f);
 
     // Off the floor, then lift: the run stops, the fall goes on.
     world.PlayerObject().SetPosition(world.PlayerObject().Position() + glm::vec3(0, 20, 0));

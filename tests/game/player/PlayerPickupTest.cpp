@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameManager.h"
 #include "game/player/PlayerController.h"
@@ -43,8 +44,9 @@ TEST(PlayerPickupTest, RunningIntoAPropCarriesItAboveTheHead) {
 
     EXPECT_EQ(crate.Parent(), &world.PlayerObject());
     EXPECT_EQ(crate.LocalPosition(), world.Player().HeadPoint());
-    // The capsule is 1.8 m tall, standing on the floor when the head point was taken.
-    EXPECT_NEAR(world.Player().HeadPoint().y, 1.8f + 0.35f, 0.01f);
+    // Above the capsule, standing on the floor when the head point was taken.
+    const float height = world.PlayerObject().GetComponent<engine::CapsuleCollider>()->Height();
+    EXPECT_NEAR(world.Player().HeadPoint().y, height + 0.35f, 0.01f);
     EXPECT_NEAR(std::abs(crate.LocalRotation().w), 1.0f, 1e-6f);
     const engine::Rigidbody& body = *crate.GetComponent<engine::Rigidbody>();
     EXPECT_TRUE(body.IsKinematic());
@@ -54,7 +56,8 @@ TEST(PlayerPickupTest, RunningIntoAPropCarriesItAboveTheHead) {
     // It rides along, and the player is not pushed by what it carries.
     world.RunSeconds(0.5f);
     EXPECT_EQ(crate.Parent(), &world.PlayerObject());
-    EXPECT_NEAR(world.PlayerObject().GetComponent<engine::Rigidbody>()->Velocity().z, 12.0f, 0.1f);
+    EXPECT_NEAR(world.PlayerObject().GetComponent<engine::Rigidbody>()->Velocity().z,
+                world.Player()._baseSpeed, 0.1f);
 }
 
 TEST(PlayerPickupTest, WhileCarryingASecondPropIsLeftAlone) {

@@ -19,7 +19,7 @@
 #include "game/cosmetics/DesignManager.h"
 #include "game/ui/MainMenu.h"
 #include "game/ui/PreviewStage.h"
-#include "tests/game/ui/PlatformGame.h"
+#include "tests/game/GameWorld.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -45,9 +45,11 @@ protected:
 
     testsupport::TempDirectory data;
     // As many celebrations as the rig knows, as shipped.
-    PlatformGame game{
-        data.Path(),
-        {{"_celebrationAnimations", {"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8"}}}};
+    GameWorld game{data.Path(),
+                   {.totalLevels = 20,
+                    .design = {{"_celebrationAnimations",
+                                {"C0", "C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8"}}},
+                    .adverts = false}};
 };
 
 TEST_F(PreviewStageTest, TheStudioIsOnShowOnlyWhileTheShopIsOpen) {

@@ -23,7 +23,7 @@
 #include "game/ui/TutorialUI.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WaitUIscript.h"
-#include "tests/game/ui/PlatformGame.h"
+#include "tests/game/GameWorld.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -60,7 +60,7 @@ protected:
     }
 
     testsupport::TempDirectory data;
-    PlatformGame game{data.Path()};
+    GameWorld game{data.Path(), {.totalLevels = 20, .adverts = false}};
 };
 
 TEST(MenuTest, TheControlsPanelGoesOnceTheNextLevelIsSixOrMore) {
@@ -70,7 +70,7 @@ TEST(MenuTest, TheControlsPanelGoesOnceTheNextLevelIsSixOrMore) {
                                     ",\"player_selectedSkin\":0,\"player_unlockedSkins\":[0],"
                                     "\"selectedCelebration\":0,\"unlockedCelebrations\":[0],"
                                     "\"enemy_selectedSkin\":0,\"enemy_unlockedSkins\":[0]}");
-        PlatformGame game{data.Path()};
+        GameWorld game{data.Path(), {.totalLevels = 20, .adverts = false}};
         game.Boot();
         EXPECT_EQ(game.TextOf("MenuLevelText"), "LEVEL " + std::to_string(completed + 1));
         EXPECT_EQ(game.Object("ControlsPanel").ActiveSelf(), shown) << completed;
@@ -149,7 +149,7 @@ TEST(TutorialReplayTest, EveryPlayOfTheTutorialStartsWithTheMoveHint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDirectory data;
-        PlatformGame game{data.Path()};
+        GameWorld game{data.Path(), {.totalLevels = 20, .adverts = false}};
         game.Boot();
         game.RunSeconds(2.1f);
         auto shown = [&game](const char* name) { return game.Object(name).ActiveInHierarchy(); };

@@ -19,7 +19,7 @@
 #include "game/cosmetics/DesignManager.h"
 #include "game/ui/MainMenu.h"
 #include "tests/game/CoinBalance.h"
-#include "tests/game/ui/PlatformGame.h"
+#include "tests/game/GameWorld.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -65,7 +65,7 @@ protected:
     }
 
     testsupport::TempDirectory data;
-    PlatformGame game{data.Path(), FullCatalogue()};
+    GameWorld game{data.Path(), {.totalLevels = 20, .design = FullCatalogue(), .adverts = false}};
 };
 
 TEST_F(ShopTest, BuyingAPlayerSkinChargesUnlocksNextFrameAndAppliesOnSecondSelect) {
@@ -165,7 +165,7 @@ TEST_F(ShopTest, LockedCelebrationCostsCoinsAndARewardedVideo) {
 // unscaled clock while the game stands still, and its reward unlocks the celebration.
 TEST(ShopRewardedVideoTest, ALockedCelebrationUnlocksOnceItsVideoIsWatched) {
     testsupport::TempDirectory data;
-    PlatformGame game{data.Path(), FullCatalogue()};
+    GameWorld game{data.Path(), {.totalLevels = 20, .design = FullCatalogue(), .adverts = false}};
     engine::LocalAdsService ads(game.Runtime(), engine::LocalAdsService::Fill::Fill,
                                 engine::LocalAdsService::Ending::Earn);
     game.Runtime().AddService(ads);

@@ -9,7 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/ui/RunGame.h"
 #include "game/ui/UIManager.h"
-#include "tests/game/ui/PlatformGame.h"
+#include "tests/game/GameWorld.h"
 #include "tests/support/TempDirectory.h"
 
 namespace gametest {
@@ -28,7 +28,7 @@ protected:
     }
 
     testsupport::TempDirectory data;
-    PlatformGame game{data.Path()};
+    GameWorld game{data.Path(), {.totalLevels = 20, .adverts = false}};
 };
 
 TEST_F(UIManagerTest, LoadingScreenShowsOneTipForTwoSeconds) {

@@ -6,12 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "UiTestWorld.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/components/UiComponents.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiTestWorld.h"
 
 namespace uitest {
 namespace {

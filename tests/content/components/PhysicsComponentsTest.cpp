@@ -4,19 +4,22 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "PhysicsTest.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/components/PhysicsComponents.h"
+#include "engine/physics/CallbackRecorder.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsTest.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/SceneManager.h"
 
 namespace physicstest {
 namespace {
 
+using engine::CollisionMatrix;
 using engine::GameObject;
 using engine::RigidbodyConstraints;
 using nlohmann::json;
@@ -85,6 +88,78 @@ TEST_F(PhysicsContentTest, AnUnknownConstraintIsAContentError) {
     } catch (const engine::ContentError& error) {
         EXPECT_THAT(error.what(), HasSubstr("constraints"));
         EXPECT_THAT(error.what(), HasSubstr("FreezePositionW"));
+    }
+}
+
+// The layers file and the colliders' layer names.
+class CollisionLayerContentTest : public PhysicsContentTest {
+protected:
+    CollisionLayerContentTest() { _world.UseLayersFrom(_content); }
+};
+
+TEST_F(CollisionLayerContentTest, TheLayersFileAndTheCollidersLayersComeFromContent) {
+    _content.AddAsset("physics", "layers", json::parse(R"({ "meets": { "Catch": ["Player"] } })"));
+    _content.AddScene("Yard", json::parse(R"({ "objects": [
+      { "name": "Reach", "position": [0, 5, 0], "components": [
+          { "type": "SphereCollider", "isTrigger": true, "layer": "Catch", "radius": 1 },
+          { "type": "CallbackRecorder" } ] },
+      { "name": "Hero", "position": [0, 5, 0.5], "components": [
+          { "type": "Rigidbody", "useGravity": false },
+          { "type": "SphereCollider", "layer": "Player", "radius": 0.5 } ] },
+      { "name": "Crate", "position": [0, 5, -0.5], "components": [
+          { "type": "Rigidbody", "useGravity": false },
+          { "type": "SphereCollider", "radius": 0.5 } ] } ] })"));
+    _registry.Register<CallbackRecorder>("CallbackRecorder");
+
+    _runtime.Scenes().LoadSceneImmediately("Yard");
+    RunSeconds(0.1f);
+
+    GameObject* reach = _runtime.FindByName("Reach");
+    ASSERT_NE(reach, nullptr);
+    EXPECT_THAT(reach->GetComponent<CallbackRecorder>()->events,
+                ::testing::ElementsAre("TriggerEnter:Hero"));
+}
+
+struct BadLayerCase {
+    const char* name;
+    const char* layersFile;
+    const char* colliderLayer;
+    std::vector<std::string> expected;
+};
+
+TEST_F(CollisionLayerContentTest, AnUnknownLayerNameIsOneLocatedError) {
+    const BadLayerCase cases[] = {
+        {"in a collider", nullptr, "\"Cacth\"", {"Crate", "layer", "Cacth", "Catch"}},
+        {"not a name", nullptr, "3", {"Crate", "layer", "3"}},
+        {"in the layers file",
+         R"({ "meets": { "Catch": ["Playr"] } })",
+         "\"Catch\"",
+         {"physics/layers.json", "meets.Catch", "Playr"}},
+        {"a layer key in the layers file",
+         R"({ "meets": { "Ghost": [] } })",
+         "\"Catch\"",
+         {"physics/layers.json", "Ghost"}},
+    };
+    for (const BadLayerCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        engine::ContentLibrary content(_runtime, _registry);
+        if (test.layersFile != nullptr) {
+            content.AddAsset("physics", "layers", json::parse(test.layersFile));
+        }
+        content.RegisterAssetKind<CollisionMatrix>();
+        content.AddScene("Broken", json::parse(std::string(R"({ "objects": [
+          { "name": "Crate", "components": [
+              { "type": "BoxCollider", "layer": )") +
+                                               test.colliderLayer + " } ] } ] }"));
+
+        try {
+            content.ValidateAll();
+            FAIL() << "the content passed";
+        } catch (const engine::ContentError& error) {
+            for (const std::string& part : test.expected) {
+                EXPECT_THAT(error.what(), HasSubstr(part));
+            }
+        }
     }
 }
 
