@@ -17,6 +17,7 @@
 #include "content/procedural/ProceduralTextures.h"
 #include "content/procedural/SoundLibrary.h"
 #include "engine/content/ContentError.h"
+#include "engine/core/LocatedError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/Storage.h"
@@ -147,7 +148,7 @@ int Application::Run() {
             return *status;
         }
         return Finish(RunFrames());
-    } catch (const engine::ContentError& error) {
+    } catch (const engine::LocatedError& error) {
         return FailWith(ExitBadInput, error.what());
     }
 }

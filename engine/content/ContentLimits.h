@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/nav/NavLimits.h"
+
 namespace engine {
 
 // How large content may be. Beyond these the game would exhaust memory or lose float
@@ -15,12 +17,11 @@ struct ContentLimits {
     static constexpr std::uintmax_t MaxFileBytes = 1024 * 1024;
     // Metres from the origin, along any axis: of an object's position as a file writes
     // it, and of any point of a static collider in the world.
-    static constexpr float MaxCoordinate = 10000.0f;
+    static constexpr float MaxCoordinate = NavLimits::MaxCoordinate;
     // Of any axis of an object's scale as a file writes it.
     static constexpr float MaxScale = 1000.0f;
-    // Cells (width times depth) of the voxel grid one navigation bake may use: 2048 by
-    // 2048, a level 512 m square at the usual 0.25 m cell, baked in a few hundred MB.
-    static constexpr std::int64_t MaxNavigationGridCells = 2048LL * 2048LL;
+    // Cells (width times depth) of the voxel grid one navigation bake may use.
+    static constexpr std::int64_t MaxNavigationGridCells = NavLimits::MaxGridCells;
 };
 
 }  // namespace engine

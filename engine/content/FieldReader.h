@@ -19,6 +19,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -113,6 +114,21 @@ struct FieldReader<glm::vec<N, float>> {
 template <>
 struct FieldReader<Color> {
     static Color Read(const nlohmann::json& value, ContentContext& context);
+};
+
+// A sprite by name, or null for none.
+template <>
+struct FieldReader<Sprite> {
+    static Sprite Read(const nlohmann::json& value, ContentContext& context) {
+        if (value.is_null()) {
+            return Sprite{};
+        }
+        if (!value.is_string()) {
+            context.Fail(
+                fmt::format("expected a sprite name or null, got {}", detail::Describe(value)));
+        }
+        return Sprite{value.get<std::string>()};
+    }
 };
 
 template <class T>

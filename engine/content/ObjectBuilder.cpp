@@ -9,8 +9,8 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ContentLimits.h"
 #include "engine/content/FieldReader.h"
-#include "engine/content/ObjectPath.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
 
 namespace engine {

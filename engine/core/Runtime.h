@@ -24,14 +24,13 @@ namespace engine {
 class SceneManager;
 
 // One running world: the clocks, the scenes, every component, and the frame loop
-// that calls them in a fixed order (see RunFrame).
+// that calls them in a fixed order (see RunFrame). Its methods come in three parts:
+// what a component may use; what only the host that assembles and drives the run calls
+// (the platform, or a test acting as one); and what the engine's own loaders and objects
+// call (the scene manager, the content library, GameObject and Scene).
 class Runtime {
 public:
-    Runtime();
-    ~Runtime();
-
-    Runtime(const Runtime&) = delete;
-    Runtime& operator=(const Runtime&) = delete;
+    // ---- For components: time, log, lookups, creating and destroying, services ----------
 
     Time& GetTime() { return _time; }
     const Time& GetTime() const { return _time; }
@@ -40,19 +39,6 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     SceneManager& Scenes() { return *_scenes; }
 
-    // One frame, in this order:
-    //  1 platform events      2 finished scene loads / unloads   3 first activations
-    //  4 physics steps (fixed 0.02 s of scaled time: FixedUpdate, world step, contacts)
-    //  5 Update               6 timed routines                   7 tweens
-    //  8 LateUpdate           9 render                          10 deferred destroys
-    void RunFrame(float unscaledDeltaSeconds);
-
-    // Services take part in the frame in the order they were added. Their owner adds
-    // them and removes them before they go.
-    void AddService(FrameService& service) { _services.push_back(&service); }
-    // Right after `earlier` (at the end if it is not registered).
-    void AddServiceAfter(FrameService& service, const FrameService& earlier);
-    void RemoveService(FrameService& service);
     // The first registered service of type T (the physics world, the input), or none.
     template <class T>
     T* Service() const {
@@ -108,21 +94,45 @@ public:
         return found;
     }
 
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+    // The seed every random draw of the game starts from, when the run asks for one
+    // (--seed); otherwise draws differ from run to run.
+    std::optional<std::uint32_t> RandomSeed() const { return _randomSeed; }
+    // Whether the game runs inside the authoring tool.
+    bool IsEditor() const { return _isEditor; }
+
+    // ---- For the host only: putting the run together and driving its frames -------------
+
+    Runtime();
+    ~Runtime();
+
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // One frame, in this order:
+    //  1 platform events      2 finished scene loads / unloads   3 first activations
+    //  4 physics steps (fixed 0.02 s of scaled time: FixedUpdate, world step, contacts)
+    //  5 Update               6 timed routines                   7 tweens
+    //  8 LateUpdate           9 render                          10 deferred destroys
+    void RunFrame(float unscaledDeltaSeconds);
+
+    // Services take part in the frame in the order they were added. Their owner adds
+    // them and removes them before they go.
+    void AddService(FrameService& service) { _services.push_back(&service); }
+    // Right after `earlier` (at the end if it is not registered).
+    void AddServiceAfter(FrameService& service, const FrameService& earlier);
+    void RemoveService(FrameService& service);
+
     // App notifications from the platform, passed to every live component.
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
-    bool QuitRequested() const { return _quitRequested; }
-    void RequestQuit() { _quitRequested = true; }
 
-    // The seed every random draw of the game starts from, when the run asks for one
-    // (--seed); otherwise draws differ from run to run.
-    std::optional<std::uint32_t> RandomSeed() const { return _randomSeed; }
     void SetRandomSeed(std::uint32_t seed) { _randomSeed = seed; }
-
-    // Whether the game runs inside the authoring tool.
-    bool IsEditor() const { return _isEditor; }
     void SetEditor(bool editor) { _isEditor = editor; }
+
+    // ---- For the engine's loaders and objects (scene manager, content, GameObject) -------
 
     // While a creation batch is open, new components wait with Awake / OnEnable until
     // the batch closes, so that a file's objects all exist before any of them wakes.
@@ -136,7 +146,6 @@ public:
     static constexpr std::uint8_t UpdateHook = 1 << 1;
     static constexpr std::uint8_t LateUpdateHook = 1 << 2;
 
-    // Used by GameObject and Scene.
     void RegisterComponent(Component& component);
     // Runs the destruction hooks of the subtree at once, children first, and frees it.
     void DestroyImmediately(GameObject& object);

@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/ContentError.h"
-#include "engine/content/ContentLimits.h"
-#include "engine/content/ObjectPath.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LocatedError.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavLimits.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/physics/BoundingBox.h"
 #include "engine/physics/Collider.h"
@@ -27,11 +27,11 @@ public:
     void Add(const Collider& collider, const std::vector<glm::vec3>& vertices, std::size_t first) {
         for (std::size_t i = first; i < vertices.size(); ++i) {
             for (int axis = 0; axis < 3; ++axis) {
-                if (!(std::abs(vertices[i][axis]) <= ContentLimits::MaxCoordinate)) {
+                if (!(std::abs(vertices[i][axis]) <= NavLimits::MaxCoordinate)) {
                     Fail(collider,
                          fmt::format("its collider reaches {} = {}, beyond the limit of "
                                      "±{} m",
-                                     "xyz"[axis], vertices[i][axis], ContentLimits::MaxCoordinate));
+                                     "xyz"[axis], vertices[i][axis], NavLimits::MaxCoordinate));
                 }
             }
             if (_level) {
@@ -44,20 +44,20 @@ public:
             return;
         }
         const double cells = NavMeshBuilder::GridCells(_level->min, _level->max, _cellSize);
-        if (cells > static_cast<double>(ContentLimits::MaxNavigationGridCells)) {
+        if (cells > static_cast<double>(NavLimits::MaxGridCells)) {
             const glm::vec3 size = _level->Size();
             Fail(collider,
                  fmt::format("with its collider the level's static geometry spans {:.0f} m by "
                              "{:.0f} m, a navigation grid of {:.0f} cells, more than the limit "
                              "of {}",
-                             size.x, size.z, cells, ContentLimits::MaxNavigationGridCells));
+                             size.x, size.z, cells, NavLimits::MaxGridCells));
         }
     }
 
 private:
     [[noreturn]] static void Fail(const Collider& collider, const std::string& what) {
         const GameObject& object = collider.GetGameObject();
-        throw ContentError(fmt::format("scenes/{}.json: object '{}': {}",
+        throw LocatedError(fmt::format("scenes/{}.json: object '{}': {}",
                                        object.OwnerScene().Name(), ObjectPath(object), what));
     }
 

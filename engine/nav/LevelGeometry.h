@@ -14,9 +14,9 @@ class Scene;
 // things through, so they are left out.
 class LevelGeometry {
 public:
-    // Throws a ContentError naming the scene's file and the object when a collider lies
-    // beyond ContentLimits::MaxCoordinate, or makes the voxel grid of a bake with these
-    // settings larger than ContentLimits::MaxNavigationGridCells: such a level is refused
+    // Throws a LocatedError naming the scene's file and the object when a collider lies
+    // beyond NavLimits::MaxCoordinate, or makes the voxel grid of a bake with these
+    // settings larger than NavLimits::MaxGridCells: such a level is refused
     // before the bake, which would crash or exhaust memory on it.
     static NavGeometry Gather(const std::vector<Scene*>& scenes, const NavMeshSettings& settings);
 };

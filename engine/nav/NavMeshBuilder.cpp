@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/content/ContentLimits.h"
+#include "engine/nav/NavLimits.h"
 
 namespace engine {
 
@@ -65,21 +65,21 @@ int FloorCells(float length, float cell) {
 bool BoundsAreSound(const float* boundsMin, const float* boundsMax, float cellSize,
                     std::string& error) {
     for (int axis = 0; axis < 3; ++axis) {
-        if (!(std::abs(boundsMin[axis]) <= ContentLimits::MaxCoordinate) ||
-            !(std::abs(boundsMax[axis]) <= ContentLimits::MaxCoordinate)) {
+        if (!(std::abs(boundsMin[axis]) <= NavLimits::MaxCoordinate) ||
+            !(std::abs(boundsMax[axis]) <= NavLimits::MaxCoordinate)) {
             error = fmt::format("the geometry reaches beyond ±{} m from the origin",
-                                ContentLimits::MaxCoordinate);
+                                NavLimits::MaxCoordinate);
             return false;
         }
     }
     const double cells =
         NavMeshBuilder::GridCells(glm::make_vec3(boundsMin), glm::make_vec3(boundsMax), cellSize);
-    if (!(cells <= static_cast<double>(ContentLimits::MaxNavigationGridCells))) {
+    if (!(cells <= static_cast<double>(NavLimits::MaxGridCells))) {
         error = fmt::format(
             "the geometry spans {:.0f} m by {:.0f} m, a voxel grid of {:.0f} cells, more than "
             "the limit of {}",
             boundsMax[0] - boundsMin[0], boundsMax[2] - boundsMin[2], cells,
-            ContentLimits::MaxNavigationGridCells);
+            NavLimits::MaxGridCells);
         return false;
     }
     return true;

@@ -18,7 +18,7 @@ public:
     explicit NavMeshBuilder(const NavMeshSettings& settings) : _settings(settings) {}
 
     // None, with the reason in `error`, when nothing is walkable, a step fails, or the
-    // geometry lies beyond ContentLimits (coordinates, grid cells).
+    // geometry lies beyond NavLimits (coordinates, grid cells).
     std::unique_ptr<NavMesh> Build(const NavGeometry& geometry, std::string& error) const;
 
     // Cells (width times depth) of the voxel grid over the box at `cellSize`, as Recast

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/ContentError.h"
+#include "engine/core/LocatedError.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/GroundGrid.h"
 #include "engine/nav/LevelGeometry.h"
@@ -45,7 +45,7 @@ void NavigationWorld::Rebake() {
     // level refused as content stops the run with its message, as any content error does.
     try {
         BakeLoadedScenes();
-    } catch (const ContentError&) {
+    } catch (const LocatedError&) {
         throw;
     } catch (const std::exception& failure) {
         _runtime.GetLog().Error(fmt::format("Navigation mesh not baked: {}", failure.what()));

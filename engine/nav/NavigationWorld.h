@@ -44,8 +44,8 @@ public:
     void SetSettings(const NavMeshSettings& settings) { _settings = settings; }
 
     // Bakes the static level geometry of every loaded scene: static, solid colliders.
-    // Runs by itself whenever a scene has been loaded or unloaded. Throws the ContentError
-    // of LevelGeometry::Gather for geometry beyond the content limits.
+    // Runs by itself whenever a scene has been loaded or unloaded. Throws the LocatedError
+    // of LevelGeometry::Gather for geometry beyond the navigation limits.
     bool BakeLoadedScenes();
     // Bakes exactly these triangles (a level made in code, a test). False, logged, when
     // nothing could be baked; the world is then without a mesh.

@@ -2,24 +2,14 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/content/AssetTraits.h"
 #include "engine/physics/CollisionLayer.h"
 
 namespace engine {
 
-class ContentContext;
-
 // Which collision layers meet. Colliders on layers that do not meet never touch, trigger
 // or even become a candidate pair in Bullet. Made without a file, every layer meets every
-// layer. Read from physics/layers.json:
-//   { "meets": { "Catch": ["Player"] } }
-// A layer listed there meets only the layers given; two layers meet unless either rules
-// the other out.
+// layer; content/assets/CollisionMatrixAsset reads one from a file.
 class CollisionMatrix {
 public:
     static constexpr const char* FileName = "layers";
@@ -41,18 +31,6 @@ private:
         all.fill(Everything);
         return all;
     }();
-};
-
-// A layer name in a content file; anything else fails at the current field.
-CollisionLayer ReadCollisionLayer(const nlohmann::json& value, ContentContext& context);
-
-template <>
-struct AssetTraits<CollisionMatrix> {
-    static constexpr const char* Kind = "collisionMatrix";
-    static constexpr const char* Folder = "physics";
-    static std::shared_ptr<CollisionMatrix> Make(const std::string& name,
-                                                 const nlohmann::json& file,
-                                                 ContentContext& context);
 };
 
 }  // namespace engine

@@ -7,9 +7,8 @@
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
 
-#include "engine/content/ContentError.h"
-#include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LocatedError.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
@@ -80,21 +79,20 @@ glm::vec3 PhysicsWorld::Gravity() const {
     return _bullet->Gravity();
 }
 
-void PhysicsWorld::UseLayersFrom(ContentLibrary& content) {
-    content.RegisterAssetKind<CollisionMatrix>();
-    _layerSource = &content;
+void PhysicsWorld::UseLayersFrom(LayerSource source) {
+    _layerSource = std::move(source);
 }
 
 void PhysicsWorld::LoadLayers() {
-    if (_layerSource == nullptr) {
+    if (!_layerSource) {
         return;
     }
-    ContentLibrary& content = *std::exchange(_layerSource, nullptr);
+    const LayerSource source = std::exchange(_layerSource, nullptr);
     try {
-        if (auto layers = content.FindAsset<CollisionMatrix>(CollisionMatrix::FileName)) {
+        if (auto layers = source()) {
             SetLayers(*layers);
         }
-    } catch (const ContentError& error) {
+    } catch (const LocatedError& error) {
         _runtime.GetLog().Error(
             fmt::format("{}; every collision layer meets every layer", error.what()));
     }

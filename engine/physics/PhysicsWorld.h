@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -17,7 +18,6 @@ class BulletWorld;
 class Collider;
 class CollisionMatrix;
 class ContactCollector;
-class ContentLibrary;
 class GameObject;
 class PhysicsBody;
 class Rigidbody;
@@ -52,10 +52,12 @@ public:
 
     glm::vec3 Gravity() const;
 
-    // Which collision layers meet: the content's physics/layers.json, read when the first
-    // body or collider joins (call before the content is scanned). Without the file every
-    // layer meets every layer.
-    void UseLayersFrom(ContentLibrary& content);
+    // Which collision layers meet, asked of `source` when the first body or collider
+    // joins (the content's physics/layers.json: see UseContentLayers). Without a matrix
+    // every layer meets every layer; a source that fails with a LocatedError is logged
+    // and leaves them so.
+    using LayerSource = std::function<std::shared_ptr<const CollisionMatrix>()>;
+    void UseLayersFrom(LayerSource source);
     // Replaces the matrix; what is already in the world takes it on before the next step.
     void SetLayers(const CollisionMatrix& layers);
 
@@ -95,7 +97,7 @@ private:
     // Trigger exits of things that left the world, delivered after the next step.
     std::vector<PhysicsCallback> _pendingCallbacks;
     std::uint64_t _lastId = 0;
-    ContentLibrary* _layerSource = nullptr;
+    LayerSource _layerSource;
 };
 
 }  // namespace engine

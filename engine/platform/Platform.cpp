@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/content/assets/AnimatorControllerAsset.h"
+#include "engine/content/assets/CollisionMatrixAsset.h"
 #include "engine/content/components/AnimationComponents.h"
 #include "engine/content/components/AudioComponents.h"
 #include "engine/content/components/NavigationComponents.h"
@@ -30,7 +31,7 @@ Platform::Platform(Output output)
     RegisterUiComponents(_registry);
     RegisterAudioComponents(_registry);
     _content.RegisterAssetKind<AnimatorController>();
-    _physics.UseLayersFrom(_content);
+    UseContentLayers(_physics, _content);
 
     // Frame order within a step follows the order of registration.
     _runtime.AddService(_storage);

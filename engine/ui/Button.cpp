@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/content/ContentError.h"
+#include "engine/core/LocatedError.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Bindable.h"
 #include "engine/ui/OperationTable.h"
@@ -90,7 +90,7 @@ void Button::Click() {
     if (_operation && _target) {
         try {
             _operation->Invoke(_argument);
-        } catch (const ContentError&) {
+        } catch (const LocatedError&) {
             // A level that cannot be built stops the run, wherever it was asked for.
             throw;
         } catch (const std::exception& error) {

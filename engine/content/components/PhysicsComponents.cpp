@@ -6,6 +6,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldReader.h"
+#include "engine/content/assets/CollisionMatrixAsset.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CollisionMatrix.h"

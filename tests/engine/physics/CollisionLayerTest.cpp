@@ -11,6 +11,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/assets/CollisionMatrixAsset.h"
 #include "engine/content/components/PhysicsComponents.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/SphereCollider.h"
@@ -145,7 +146,7 @@ class CollisionLayerContentTest : public CollisionLayerTest {
 protected:
     CollisionLayerContentTest() {
         engine::RegisterPhysicsComponents(_registry);
-        _world.UseLayersFrom(_content);
+        engine::UseContentLayers(_world, _content);
     }
 
     engine::ComponentRegistry _registry;

@@ -1,4 +1,4 @@
-#include "engine/content/ObjectPath.h"
+#include "engine/core/ObjectPath.h"
 
 #include "engine/core/GameObject.h"
 
