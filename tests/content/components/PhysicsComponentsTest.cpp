@@ -7,6 +7,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/assets/CollisionMatrixAsset.h"
 #include "engine/content/components/PhysicsComponents.h"
 #include "engine/physics/CallbackRecorder.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -94,7 +95,7 @@ TEST_F(PhysicsContentTest, AnUnknownConstraintIsAContentError) {
 // The layers file and the colliders' layer names.
 class CollisionLayerContentTest : public PhysicsContentTest {
 protected:
-    CollisionLayerContentTest() { _world.UseLayersFrom(_content); }
+    CollisionLayerContentTest() { engine::UseContentLayers(_world, _content); }
 };
 
 TEST_F(CollisionLayerContentTest, TheLayersFileAndTheCollidersLayersComeFromContent) {
