@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameService.h"
+#include "engine/core/FrameTimings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
@@ -39,6 +41,8 @@ public:
     Trace& GetTrace() { return _trace; }
     RoutineScheduler& Routines() { return _routines; }
     SceneManager& Scenes() { return *_scenes; }
+    // Real time spent by the recent frames, for the debug overlay.
+    const FrameTimings& Timings() const { return _timings; }
 
     // One frame, in this order:
     //  1 platform events      2 finished scene loads / unloads   3 first activations
@@ -155,6 +159,12 @@ private:
     void CompactComponents();
     template <class Call>
     void BroadcastToLive(Call call);
+    // Runs `call` for every service, in order, timed under each one's cost.
+    template <class Call>
+    void ForEachService(const char* step, Call call);
+    // Runs `work` and adds its real time to the running frame's `cost`.
+    template <class Work>
+    void Timed(FrameCost cost, Work work);
 
     Time _time;
     Log _log;
@@ -175,6 +185,9 @@ private:
         double dueTime;
     };
     std::vector<PendingDestroy> _pendingDestroys;
+
+    FrameTimings _timings;
+    std::optional<std::chrono::steady_clock::time_point> _frameStart;
 
     double _physicsAccumulator = 0.0;
     bool _quitRequested = false;
