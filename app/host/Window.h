@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ public:
 
     void PollPlatformEvents(engine::Runtime& runtime) override;
     void EndFrame(engine::Runtime& runtime) override;
+    // It presents the frame, which is where a GL driver does much of its drawing.
+    engine::FrameCost Cost() const override { return engine::FrameCost::Rendering; }
+
+    // F3 shows or hides the debug overlay.
+    void OnDebugOverlayKey(std::function<void()> toggle) { _debugOverlayKey = std::move(toggle); }
 
     // A PNG of the frame just drawn.
     bool TakeScreenshot(const std::string& file) const;
@@ -74,6 +80,7 @@ private:
     glm::vec2 _mouseFingerPosition{0.0f};
     unsigned _heldButtons = 0;
     bool _reportedNoInput = false;
+    std::function<void()> _debugOverlayKey;
 };
 
 }  // namespace app
