@@ -12,7 +12,7 @@ namespace {
 using Builder = engine::ServiceScreenBuilder;
 
 // Top left, clear of the coin counter and the pause button on the right.
-constexpr glm::vec2 PanelSize{330.0f, 300.0f};
+constexpr glm::vec2 PanelSize{330.0f, 250.0f};
 constexpr float Margin = 12.0f;
 constexpr float FontSize = 24.0f;
 }  // namespace
@@ -25,7 +25,7 @@ void DebugOverlay::Build(engine::Runtime& runtime) {
     rect->anchorMin = rect->anchorMax = {0.0f, 1.0f};
     rect->pivot = {0.0f, 1.0f};
     rect->anchoredPosition = {Margin, -Margin};
-    Builder::AddImage(panel, {0.0f, 0.0f, 0.0f, 0.6f}, 10.0f).raycastTarget = false;
+    Builder::AddImage(panel, {0.0f, 0.0f, 0.0f, 0.75f}, 10.0f).raycastTarget = false;
     engine::GameObject& label = Builder::MakeFill(panel, TextName);
     auto* labelRect = label.GetComponent<engine::RectTransform>();
     labelRect->size = {-2.0f * Margin, -2.0f * Margin};
