@@ -4,6 +4,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/automation/LiveEnemies.h"
 #include "app/automation/ThePlayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -11,8 +12,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/GameState.h"
 #include "game/enemies/Boss.h"
-#include "game/enemies/BossSmall.h"
-#include "game/enemies/EnemyBehavior.h"
 #include "game/player/PlayerController.h"
 
 namespace app {
@@ -96,18 +95,8 @@ nlohmann::ordered_json GameStateObserver::PlayerField() const {
 }
 
 nlohmann::ordered_json GameStateObserver::EnemiesField() const {
-    // Ordinary enemies and the boss's minions alike, hidden ones (minions before the
-    // boss falls) left out.
-    int alive = 0;
-    int dead = 0;
-    auto count = [&](bool isDead) { ++(isDead ? dead : alive); };
-    for (const game::EnemyBehavior* enemy : _runtime.FindComponents<game::EnemyBehavior>()) {
-        count(enemy->IsDead());
-    }
-    for (const game::BossSmall* minion : _runtime.FindComponents<game::BossSmall>()) {
-        count(minion->IsDead());
-    }
-    return {{"alive", alive}, {"dead", dead}};
+    const LiveEnemies count = LiveEnemies::Count(_runtime);
+    return {{"alive", count.alive}, {"dead", count.dead}};
 }
 
 nlohmann::ordered_json GameStateObserver::BossField() const {

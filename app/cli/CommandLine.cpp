@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -69,6 +70,17 @@ bool ParseDate(std::string_view text, std::chrono::year_month_day& out) {
     out = std::chrono::year_month_day{std::chrono::year{year}, std::chrono::month{month},
                                       std::chrono::day{day}};
     return out.ok();
+}
+
+std::string ParseFrameCount(std::string_view option, std::string_view value,
+                            std::optional<int>& out) {
+    int frames = 0;
+    if (!ParseWhole(value, frames) || frames < 1) {
+        return fmt::format("{} needs a whole number of frames of at least 1, got '{}'", option,
+                           value);
+    }
+    out = frames;
+    return {};
 }
 
 constexpr std::pair<std::string_view, Autoplay> kAutoplayChoices[] = {
@@ -188,7 +200,43 @@ constexpr OptionInfo kOptions[] = {
          o.seed = seed;
          return std::string();
      }},
+    {"--map", true,
+     [](Options& o, std::string_view v) {
+         o.map = Options::MapRequest{std::string(v), {}};
+         return std::string();
+     }},
+    {"--overlay", false,
+     [](Options& o, std::string_view) {
+         o.overlay = true;
+         return std::string();
+     }},
+    {"--trace-positions", true,
+     [](Options& o, std::string_view v) {
+         return ParseFrameCount("--trace-positions", v, o.tracePositions);
+     }},
+    {"--trace-stats", true,
+     [](Options& o, std::string_view v) {
+         return ParseFrameCount("--trace-stats", v, o.traceStats);
+     }},
 };
+
+// Options that take a second value after their first: `--map LEVEL FILE`.
+constexpr std::pair<std::string_view, Apply> kSecondValues[] = {
+    {"--map",
+     [](Options& o, std::string_view v) {
+         o.map->file = v;
+         return std::string();
+     }},
+};
+
+Apply FindSecondValue(std::string_view name) {
+    for (const auto& [option, apply] : kSecondValues) {
+        if (option == name) {
+            return apply;
+        }
+    }
+    return nullptr;
+}
 
 const OptionInfo* FindOption(std::string_view name) {
     for (const OptionInfo& info : kOptions) {
@@ -252,6 +300,15 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         if (!error.empty()) {
             return Fail(std::move(error));
         }
+        if (Apply second = FindSecondValue(info->name)) {
+            if (i + 1 >= args.size() || std::string_view(args[i + 1]).starts_with("--")) {
+                return Fail(fmt::format("{} needs a second value", info->name));
+            }
+            error = second(options, args[++i]);
+            if (!error.empty()) {
+                return Fail(std::move(error));
+            }
+        }
     }
     return {std::move(options), {}};
 }
@@ -279,6 +336,14 @@ Options that take a value accept --option VALUE or --option=VALUE.
   --date YYYY-MM-DD       the calendar's idea of today
   --seed N                seed of every random draw (headless: a fixed one
                           unless given; in a window: random unless given)
+  --map LEVEL FILE.png    draw a top-down map of scene LEVEL into FILE.png and
+                          exit; with --trace T, also the player's path, throws
+                          and catches that trace T holds
+  --overlay               show the debug overlay (F3 in a window toggles it)
+  --trace-positions N     add the player's position to the trace every N frames,
+                          and a line for every throw
+  --trace-stats N         add the debug overlay's numbers to the trace every
+                          N frames
   --help                  show this text and exit
 
 Exit status: 0 on a normal end (also on SIGTERM, SIGINT or SIGHUP, which quit

@@ -39,6 +39,16 @@ struct Options {
     // Always a real calendar date when present.
     std::optional<std::chrono::year_month_day> date;
     std::optional<std::uint64_t> seed;
+    // --map LEVEL FILE: draw the level into the PNG file and exit; --trace is then read.
+    struct MapRequest {
+        std::string level;
+        std::filesystem::path file;
+    };
+    std::optional<MapRequest> map;
+    bool overlay = false;
+    // Frames between `pos` / `stats` trace lines; always >= 1 when present.
+    std::optional<int> tracePositions;
+    std::optional<int> traceStats;
 
     // A person in a window decides for themselves; headless nobody would, so adverts finish.
     AdOutcome EffectiveAdOutcome() const {

@@ -8,11 +8,15 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include "app/automation/PositionTracer.h"
 #include "app/automation/ScriptParser.h"
 #include "app/automation/ScriptRunner.h"
 #include "app/automation/autoplay/Autoplayer.h"
 #include "app/host/QuitSignals.h"
 #include "app/host/Window.h"
+#include "app/map/LevelMapCommand.h"
+#include "app/overlay/DebugOverlay.h"
+#include "app/overlay/StatsTracer.h"
 #include "content/procedural/IconSet.h"
 #include "content/procedural/ProceduralTextures.h"
 #include "content/procedural/SoundLibrary.h"
@@ -106,6 +110,13 @@ Application::~Application() {
     if (_calendar) {
         GetRuntime().RemoveService(*_calendar);
     }
+    for (engine::FrameService* service : {static_cast<engine::FrameService*>(_positionTracer.get()),
+                                          static_cast<engine::FrameService*>(_statsTracer.get()),
+                                          static_cast<engine::FrameService*>(_overlay.get())}) {
+        if (service != nullptr) {
+            GetRuntime().RemoveService(*service);
+        }
+    }
 }
 
 int Application::Run() {
@@ -114,14 +125,15 @@ int Application::Run() {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         _quitSignals = std::make_unique<QuitSignals>();
     }
-    if (!_options.validate && !_options.headless) {
+    if (!_options.validate && !_options.headless && !_options.map) {
         if (std::optional<int> status = OpenWindow()) {
             return *status;
         }
     }
     MakePlatform();
     engine::Runtime& runtime = GetRuntime();
-    if (_options.traceFile && !runtime.GetTrace().Open(*_options.traceFile)) {
+    // A map reads the trace it is given.
+    if (_options.traceFile && !_options.map && !runtime.GetTrace().Open(*_options.traceFile)) {
         std::fprintf(stderr, "tossfall: --trace: cannot write '%s': %s\n",
                      _options.traceFile->c_str(), std::strerror(errno));
         return ExitBadInput;
@@ -143,6 +155,9 @@ int Application::Run() {
     try {
         if (_options.validate) {
             return Validate();
+        }
+        if (_options.map) {
+            return DrawMap();
         }
         if (std::optional<int> status = Start()) {
             return *status;
@@ -203,6 +218,39 @@ int Application::Validate() {
     return ExitOk;
 }
 
+int Application::DrawMap() {
+    // The level is loaded without the services a run has: what its managers say about
+    // that is no news to whoever asked for a picture.
+    GetRuntime().GetLog().SetEchoToStandardError(false);
+    const LevelMapCommand::Result result = LevelMapCommand::Run(
+        *_platform, _options.map->level, _options.map->file, _options.traceFile);
+    if (!result.Ok()) {
+        std::fprintf(stderr, "tossfall: --map: %s\n", result.error.c_str());
+        return ExitBadInput;
+    }
+    return ExitOk;
+}
+
+void Application::AddDevelopmentServices() {
+    engine::Runtime& runtime = GetRuntime();
+    if (_options.tracePositions) {
+        _positionTracer = std::make_unique<PositionTracer>(*_options.tracePositions);
+        runtime.AddService(*_positionTracer);
+    }
+    if (_options.traceStats) {
+        _statsTracer = std::make_unique<StatsTracer>(*_platform, *_options.traceStats);
+        runtime.AddService(*_statsTracer);
+    }
+    if (_options.overlay || _window) {
+        _overlay = std::make_unique<DebugOverlay>(*_platform);
+        _overlay->SetShown(_options.overlay);
+        runtime.AddService(*_overlay);
+        if (_window) {
+            _window->OnDebugOverlayKey([this] { _overlay->Toggle(); });
+        }
+    }
+}
+
 std::optional<int> Application::Start() {
     engine::Runtime& runtime = GetRuntime();
     try {
@@ -252,6 +300,7 @@ std::optional<int> Application::Start() {
     _calendar->Open(runtime);
     runtime.AddService(*_calendar);
     runtime.AddService(*_observer);
+    AddDevelopmentServices();
     LoadFirstScene();
     return std::nullopt;
 }

@@ -14,7 +14,10 @@
 namespace app {
 
 class Autoplayer;
+class DebugOverlay;
+class PositionTracer;
 class QuitSignals;
+class StatsTracer;
 class ScriptRunner;
 class Window;
 
@@ -36,6 +39,9 @@ private:
     std::optional<int> OpenWindow();
     void MakePlatform();
     int Validate();
+    int DrawMap();
+    // The trace lines and the overlay that the options ask for.
+    void AddDevelopmentServices();
     std::optional<int> Start();
     void LoadFirstScene();
     int RunFrames();
@@ -62,6 +68,9 @@ private:
     std::unique_ptr<engine::DailyRewardCalendar> _calendar;
     std::unique_ptr<ScriptRunner> _script;
     std::unique_ptr<Autoplayer> _autoplay;
+    std::unique_ptr<PositionTracer> _positionTracer;
+    std::unique_ptr<StatsTracer> _statsTracer;
+    std::unique_ptr<DebugOverlay> _overlay;
     bool _traceFailureReported = false;
 };
 

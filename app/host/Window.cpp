@@ -174,6 +174,11 @@ void Window::PollPlatformEvents(engine::Runtime& runtime) {
             case SDL_APP_DIDENTERFOREGROUND:
                 runtime.SendApplicationPause(false);
                 break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0 && _debugOverlayKey) {
+                    _debugOverlayKey();
+                }
+                break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     runtime.SendApplicationFocus(true);

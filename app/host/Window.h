@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ public:
 
     void PollPlatformEvents(engine::Runtime& runtime) override;
     void EndFrame(engine::Runtime& runtime) override;
+    // It presents the frame, which is where a GL driver does much of its drawing.
+    engine::FrameCost Cost() const override { return engine::FrameCost::Rendering; }
+
+    // F3 shows or hides the debug overlay.
+    void OnDebugOverlayKey(std::function<void()> toggle) { _debugOverlayKey = std::move(toggle); }
 
     // A PNG of the frame just drawn.
     bool TakeScreenshot(const std::string& file) const;
@@ -75,6 +81,7 @@ private:
     glm::vec2 _mouseFingerPosition{0.0f};
     unsigned _heldButtons = 0;
     engine::LogOnce _faults;
+    std::function<void()> _debugOverlayKey;
 };
 
 }  // namespace app

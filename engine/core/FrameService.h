@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/FrameCost.h"
+
 namespace engine {
 
 class Runtime;
@@ -22,6 +24,9 @@ public:
     virtual void Render(Runtime& /*runtime*/) {}
     // After the deferred destroys: the frame is over.
     virtual void EndFrame(Runtime& /*runtime*/) {}
+
+    // What the time spent in this service's calls counts as, in the frame's timings.
+    virtual FrameCost Cost() const { return FrameCost::Game; }
 };
 
 }  // namespace engine

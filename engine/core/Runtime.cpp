@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <stdexcept>
 
@@ -55,29 +56,50 @@ void Runtime::RemoveService(FrameService& service) {
     _services.erase(std::remove(_services.begin(), _services.end(), &service), _services.end());
 }
 
+template <class Work>
+void Runtime::Timed(FrameCost cost, Work work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    _timings.Add(cost,
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+template <class Call>
+void Runtime::ForEachService(const char* step, Call call) {
+    for (FrameService* service : std::vector<FrameService*>(_services)) {
+        Timed(service->Cost(), [&] { GuardedCall(_log, step, "", [&] { call(*service); }); });
+    }
+}
+
 void Runtime::RunFrame(float unscaledDeltaSeconds) {
+    // A frame lasts until the next one starts, so that a window's wait for the display
+    // shows in the frame rate.
+    const auto frameStart = std::chrono::steady_clock::now();
+    if (_frameStart) {
+        _timings.FinishFrame(std::chrono::duration<double>(frameStart - *_frameStart).count());
+    }
+    _frameStart = frameStart;
     _time.BeginFrame(unscaledDeltaSeconds);
 
-    for (FrameService* service : std::vector<FrameService*>(_services)) {
-        GuardedCall(_log, "Platform events", "", [&] { service->PollPlatformEvents(*this); });
-    }
-    _scenes->CompleteFinishedOperations();
-    RunFirstActivations();
+    ForEachService("Platform events",
+                   [&](FrameService& service) { service.PollPlatformEvents(*this); });
+    Timed(FrameCost::Game, [&] {
+        _scenes->CompleteFinishedOperations();
+        RunFirstActivations();
+    });
     RunPhysicsSteps();
-    ForEachLive(&Component::Update, UpdateHook);
-    _routines.Run();
-    for (FrameService* service : std::vector<FrameService*>(_services)) {
-        GuardedCall(_log, "Tweens", "", [&] { service->Animate(*this); });
-    }
-    ForEachLive(&Component::LateUpdate, LateUpdateHook);
-    for (FrameService* service : std::vector<FrameService*>(_services)) {
-        GuardedCall(_log, "Render", "", [&] { service->Render(*this); });
-    }
-    RunDeferredDestroys();
-    CompactComponents();
-    for (FrameService* service : std::vector<FrameService*>(_services)) {
-        GuardedCall(_log, "End of frame", "", [&] { service->EndFrame(*this); });
-    }
+    Timed(FrameCost::Game, [&] {
+        ForEachLive(&Component::Update, UpdateHook);
+        _routines.Run();
+    });
+    ForEachService("Tweens", [&](FrameService& service) { service.Animate(*this); });
+    Timed(FrameCost::Game, [&] { ForEachLive(&Component::LateUpdate, LateUpdateHook); });
+    ForEachService("Render", [&](FrameService& service) { service.Render(*this); });
+    Timed(FrameCost::Game, [&] {
+        RunDeferredDestroys();
+        CompactComponents();
+    });
+    ForEachService("End of frame", [&](FrameService& service) { service.EndFrame(*this); });
 }
 
 void Runtime::RunFirstActivations() {
@@ -114,11 +136,10 @@ void Runtime::RunPhysicsSteps() {
         _physicsAccumulator -= Time::FixedDeltaTime;
         ++steps;
         _time._inPhysicsStep = true;
-        ForEachLive(&Component::FixedUpdate, FixedUpdateHook);
-        for (FrameService* service : std::vector<FrameService*>(_services)) {
-            GuardedCall(_log, "Physics step", "",
-                        [&] { service->StepWorld(*this, Time::FixedDeltaTime); });
-        }
+        Timed(FrameCost::Game, [&] { ForEachLive(&Component::FixedUpdate, FixedUpdateHook); });
+        ForEachService("Physics step", [&](FrameService& service) {
+            service.StepWorld(*this, Time::FixedDeltaTime);
+        });
         _time._inPhysicsStep = false;
     }
     if (steps == MaxPhysicsStepsPerFrame) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameService.h"
+#include "engine/core/FrameTimings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
@@ -38,6 +40,8 @@ public:
     Trace& GetTrace() { return _trace; }
     RoutineScheduler& Routines() { return _routines; }
     SceneManager& Scenes() { return *_scenes; }
+    // Real time spent by the recent frames, for the debug overlay.
+    const FrameTimings& Timings() const { return _timings; }
 
     // The first registered service of type T (the physics world, the input), or none.
     template <class T>
@@ -164,6 +168,12 @@ private:
     void CompactComponents();
     template <class Call>
     void BroadcastToLive(Call call);
+    // Runs `call` for every service, in order, timed under each one's cost.
+    template <class Call>
+    void ForEachService(const char* step, Call call);
+    // Runs `work` and adds its real time to the running frame's `cost`.
+    template <class Work>
+    void Timed(FrameCost cost, Work work);
 
     Time _time;
     Log _log;
@@ -184,6 +194,9 @@ private:
         double dueTime;
     };
     std::vector<PendingDestroy> _pendingDestroys;
+
+    FrameTimings _timings;
+    std::optional<std::chrono::steady_clock::time_point> _frameStart;
 
     double _physicsAccumulator = 0.0;
     bool _quitRequested = false;

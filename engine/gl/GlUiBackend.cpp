@@ -135,6 +135,7 @@ const GlTexture& GlUiBackend::TextureFor(const UiBatch& batch, const SpriteLibra
 }
 
 void GlUiBackend::Draw(const UiDrawList& list, const SpriteLibrary& sprites, Log& log) {
+    _drawCalls = 0;
     if (list.Empty() || _failed) {
         return;
     }
@@ -180,6 +181,7 @@ void GlUiBackend::Draw(const UiDrawList& list, const SpriteLibrary& sprites, Log
         if (batch.indexCount == 0) {
             continue;
         }
+        ++_drawCalls;
         TextureFor(batch, sprites).Bind();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(batch.firstIndex * sizeof(std::uint32_t)));

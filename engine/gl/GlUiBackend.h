@@ -35,6 +35,7 @@ public:
 
     glm::vec2 WindowSize() const override;
     void Draw(const UiDrawList& list, const SpriteLibrary& sprites, Log& log) override;
+    std::size_t LastDrawCallCount() const override { return _drawCalls; }
 
 private:
     struct FontTexture {
@@ -61,6 +62,7 @@ private:
     FontTexture _bold;
     std::map<std::string, GlTexture, std::less<>> _sprites;
     UiMesh _mesh;
+    std::size_t _drawCalls = 0;
 };
 
 }  // namespace engine

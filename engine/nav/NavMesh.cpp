@@ -34,6 +34,29 @@ NavMesh::NavMesh(std::unique_ptr<dtNavMesh, DetourDeleter> mesh,
 
 NavMesh::~NavMesh() = default;
 
+std::vector<std::vector<glm::vec3>> NavMesh::Polygons() const {
+    std::vector<std::vector<glm::vec3>> polygons;
+    const dtNavMesh& mesh = *_mesh;
+    for (int tileIndex = 0; tileIndex < mesh.getMaxTiles(); ++tileIndex) {
+        const dtMeshTile* tile = mesh.getTile(tileIndex);
+        if (tile == nullptr || tile->header == nullptr) {
+            continue;
+        }
+        for (int polyIndex = 0; polyIndex < tile->header->polyCount; ++polyIndex) {
+            const dtPoly& poly = tile->polys[polyIndex];
+            // Off-mesh links are jumps between two points, not floor.
+            if (poly.getType() != DT_POLYTYPE_GROUND) {
+                continue;
+            }
+            std::vector<glm::vec3>& corners = polygons.emplace_back();
+            for (int corner = 0; corner < poly.vertCount; ++corner) {
+                corners.push_back(glm::make_vec3(&tile->verts[poly.verts[corner] * 3]));
+            }
+        }
+    }
+    return polygons;
+}
+
 std::uint64_t NavMesh::FindNearestPolygon(const glm::vec3& point, const glm::vec3& searchExtents,
                                           glm::vec3& nearest) const {
     const dtQueryFilter filter;

@@ -29,6 +29,8 @@ public:
                                     const glm::vec3& searchExtents) const;
 
     int PolygonCount() const { return _polygonCount; }
+    // The corners of every walkable polygon, in order around it, for drawing the mesh.
+    std::vector<std::vector<glm::vec3>> Polygons() const;
     const glm::vec3& BoundsMin() const { return _boundsMin; }
     const glm::vec3& BoundsMax() const { return _boundsMax; }
 

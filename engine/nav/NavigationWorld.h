@@ -66,6 +66,7 @@ public:
     std::size_t AgentCount() const { return _agents.size(); }
 
     void PollPlatformEvents(Runtime& runtime) override;
+    FrameCost Cost() const override { return FrameCost::Navigation; }
 
 private:
     friend class NavMeshAgent;

@@ -75,6 +75,16 @@ PhysicsWorld::~PhysicsWorld() {
     _bodies.clear();
 }
 
+int PhysicsWorld::AwakeBodyCount() const {
+    int awake = 0;
+    for (const auto& body : _bodies) {
+        if (body->Motion() == BodyMotion::Dynamic && !body->IsSleeping()) {
+            ++awake;
+        }
+    }
+    return awake;
+}
+
 glm::vec3 PhysicsWorld::Gravity() const {
     return _bullet->Gravity();
 }

@@ -44,6 +44,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     void StepWorld(Runtime& runtime, float fixedDeltaTime) override;
+    FrameCost Cost() const override { return FrameCost::Physics; }
 
     // The nearest non-trigger collider along the ray within maxDistance metres. Bodies are
     // where the last step left them; colliders enabled since then are included.
@@ -51,6 +52,9 @@ public:
                                       float maxDistance);
 
     glm::vec3 Gravity() const;
+
+    // Dynamic bodies that Bullet has not put to sleep: what the step has to move.
+    int AwakeBodyCount() const;
 
     // Which collision layers meet, asked of `source` when the first body or collider
     // joins (the content's physics/layers.json: see UseContentLayers). Without a matrix

@@ -26,6 +26,7 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void Render(Runtime& runtime) override;
+    FrameCost Cost() const override { return FrameCost::Rendering; }
 
     TextureLibrary& Textures() { return _textures; }
     PrimitiveMeshes& Primitives() { return _primitives; }

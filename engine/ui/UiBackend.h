@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include <glm/vec2.hpp>
 
 namespace engine {
@@ -18,6 +20,8 @@ public:
     virtual glm::vec2 WindowSize() const = 0;
     // Called once per frame, also with an empty list.
     virtual void Draw(const UiDrawList& list, const SpriteLibrary& sprites, Log& log) = 0;
+    // Draw calls the last Draw made; none where nothing is drawn.
+    virtual std::size_t LastDrawCallCount() const { return 0; }
 };
 
 }  // namespace engine

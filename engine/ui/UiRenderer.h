@@ -24,6 +24,7 @@ public:
     explicit UiRenderer(std::unique_ptr<UiBackend> backend);
 
     void Render(Runtime& runtime) override;
+    FrameCost Cost() const override { return FrameCost::Rendering; }
 
     SpriteLibrary& Sprites() { return _sprites; }
     UiBackend& Backend() { return *_backend; }

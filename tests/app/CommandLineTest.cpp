@@ -219,6 +219,17 @@ TEST(CommandLineTest, ErrorsNameTheOptionAndValue) {
         {{"--autoplay", "none"}, "tossfall: --autoplay must be one of win, lose, got 'none'"},
         {{"--ad-outcome", "skip"},
          "tossfall: --ad-outcome must be one of earn, close, manual, got 'skip'"},
+        {{"--map"}, "tossfall: --map needs a value"},
+        {{"--map", "Level1"}, "tossfall: --map needs a second value"},
+        {{"--map", "Level1", "--headless"}, "tossfall: --map needs a second value"},
+        {{"--map", "Level1", "a.png", "b.png"}, "tossfall: unexpected argument 'b.png'"},
+        {{"--trace-positions", "0"},
+         "tossfall: --trace-positions needs a whole number of frames of at least 1, got '0'"},
+        {{"--trace-positions", "ten"},
+         "tossfall: --trace-positions needs a whole number of frames of at least 1, got 'ten'"},
+        {{"--trace-stats", "-60"},
+         "tossfall: --trace-stats needs a whole number of frames of at least 1, got '-60'"},
+        {{"--overlay=on"}, "tossfall: --overlay takes no value"},
     };
     for (const Case& c : cases) {
         CommandLine::Result result = CommandLine::Parse(c.args);
@@ -226,6 +237,26 @@ TEST(CommandLineTest, ErrorsNameTheOptionAndValue) {
         EXPECT_EQ(result.error, c.error);
         EXPECT_EQ(result.error.find('\n'), std::string::npos);
     }
+}
+
+TEST(CommandLineTest, LevelToolsTakeTheirValues) {
+    for (const Args& args : {Args{"--map", "Level3", "maps/3.png", "--trace", "run.jsonl"},
+                             Args{"--map=Level3", "maps/3.png", "--trace=run.jsonl"}}) {
+        const Options options = ParseOk(args);
+        ASSERT_TRUE(options.map) << args[0];
+        EXPECT_EQ(options.map->level, "Level3");
+        EXPECT_EQ(options.map->file, "maps/3.png");
+        EXPECT_EQ(options.traceFile, "run.jsonl");
+    }
+    const Options traced = ParseOk({"--overlay", "--trace-positions", "5", "--trace-stats=60"});
+    EXPECT_TRUE(traced.overlay);
+    EXPECT_EQ(traced.tracePositions, 5);
+    EXPECT_EQ(traced.traceStats, 60);
+    const Options plain = ParseOk({});
+    EXPECT_FALSE(plain.map);
+    EXPECT_FALSE(plain.overlay);
+    EXPECT_FALSE(plain.tracePositions);
+    EXPECT_FALSE(plain.traceStats);
 }
 
 TEST(CommandLineTest, TraceDashMeansStandardOutput) {
@@ -279,10 +310,10 @@ TEST(CommandLineTest, UsageListsExactlyTheAcceptedOptions) {
             << name;
     }
     const std::set<std::string> expected = {
-        "--validate", "--headless",   "--data-dir",    "--content",  "--scene",
-        "--script",   "--trace",      "--max-seconds", "--autoplay", "--stop-after-levels",
-        "--ads",      "--ad-outcome", "--editor",      "--date",     "--seed",
-        "--help",
+        "--validate", "--headless",   "--data-dir",        "--content",     "--scene",
+        "--script",   "--trace",      "--max-seconds",     "--autoplay",    "--stop-after-levels",
+        "--ads",      "--ad-outcome", "--editor",          "--date",        "--seed",
+        "--map",      "--overlay",    "--trace-positions", "--trace-stats", "--help",
     };
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(usage.back(), '\n');
