@@ -188,6 +188,16 @@ constexpr OptionInfo kOptions[] = {
          o.seed = seed;
          return std::string();
      }},
+    {"--record", true,
+     [](Options& o, std::string_view v) {
+         o.recordFile = v;
+         return std::string();
+     }},
+    {"--watch", false,
+     [](Options& o, std::string_view) {
+         o.watch = true;
+         return std::string();
+     }},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -252,6 +262,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         if (!error.empty()) {
             return Fail(std::move(error));
         }
+        options.given.emplace(info->name);
     }
     return {std::move(options), {}};
 }
@@ -279,6 +290,10 @@ Options that take a value accept --option VALUE or --option=VALUE.
   --date YYYY-MM-DD       the calendar's idea of today
   --seed N                seed of every random draw (headless: a fixed one
                           unless given; in a window: random unless given)
+  --record FILE           write what the player does, and what a replay needs,
+                          as a script that --script FILE replays
+  --watch                 reload scene, template, material and animator files
+                          when they change; a content error pauses the run
   --help                  show this text and exit
 
 Exit status: 0 on a normal end (also on SIGTERM, SIGINT or SIGHUP, which quit

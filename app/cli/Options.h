@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace app {
@@ -39,6 +40,10 @@ struct Options {
     // Always a real calendar date when present.
     std::optional<std::chrono::year_month_day> date;
     std::optional<std::uint64_t> seed;
+    std::optional<std::filesystem::path> recordFile;
+    bool watch = false;
+    // The options given, by name ("--seed"): a script's settings yield to them.
+    std::set<std::string, std::less<>> given;
 
     // A person in a window decides for themselves; headless nobody would, so adverts finish.
     AdOutcome EffectiveAdOutcome() const {

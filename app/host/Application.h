@@ -14,8 +14,11 @@
 namespace app {
 
 class Autoplayer;
+class ContentReloader;
 class QuitSignals;
 class ScriptRunner;
+class SessionRecorder;
+struct ScriptSettings;
 class Window;
 
 // The tossfall program: sets up the engine, content, storage and automation from the
@@ -37,6 +40,12 @@ private:
     void MakePlatform();
     int Validate();
     std::optional<int> Start();
+    // A script's settings, where the command line leaves them open.
+    void TakeScriptSettings(const ScriptSettings& settings);
+    // The seed, the date and the advert service, once command line and script have spoken.
+    void ApplyRunSettings();
+    std::optional<int> StartRecording();
+    float HeadlessFrameSeconds() const;
     void LoadFirstScene();
     int RunFrames();
     bool ShouldStop() const;
@@ -62,6 +71,9 @@ private:
     std::unique_ptr<engine::DailyRewardCalendar> _calendar;
     std::unique_ptr<ScriptRunner> _script;
     std::unique_ptr<Autoplayer> _autoplay;
+    std::unique_ptr<SessionRecorder> _recorder;
+    std::unique_ptr<ContentReloader> _reloader;
+    std::filesystem::path _contentRoot;
     bool _traceFailureReported = false;
 };
 

@@ -22,6 +22,9 @@ public:
     virtual void Render(Runtime& /*runtime*/) {}
     // After the deferred destroys: the frame is over.
     virtual void EndFrame(Runtime& /*runtime*/) {}
+    // The app notifications the components hear, after them (a recorder keeps them).
+    virtual void OnApplicationPause(Runtime& /*runtime*/, bool /*paused*/) {}
+    virtual void OnApplicationFocus(Runtime& /*runtime*/, bool /*focused*/) {}
 };
 
 }  // namespace engine
