@@ -73,6 +73,7 @@ void ContentReloader::Resume(engine::Runtime& runtime) {
     }
     _errorScreen.reset();
     runtime.GetTime().SetTimeScale(_timeScaleBeforePause);
+    runtime.GetLog().Info("Watch: the content is sound again; the run goes on");
 }
 
 void ContentReloader::RestartLevel(engine::Runtime& runtime) {

@@ -12,9 +12,14 @@
 
 namespace engine {
 
-FileChangeWatcher::FileChangeWatcher(std::filesystem::path root) : _root(std::move(root)) {
+FileChangeWatcher::FileChangeWatcher(std::filesystem::path root, Method method)
+    : _root(std::move(root)) {
 #if defined(__linux__)
-    _notifications = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (method == Method::Best) {
+        _notifications = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    }
+#else
+    (void)method;
 #endif
     if (UsesNotifications()) {
         WatchFolders();
@@ -86,7 +91,7 @@ std::vector<std::filesystem::path> FileChangeWatcher::ReadNotifications() {
 }
 
 std::vector<std::filesystem::path> FileChangeWatcher::CompareTimes() {
-    std::map<std::filesystem::path, std::filesystem::file_time_type> now = ReadTimes();
+    std::map<std::filesystem::path, Stamp> now = ReadTimes();
     std::vector<std::filesystem::path> changed;
     for (const auto& [file, time] : now) {
         const auto before = _times.find(file);
@@ -104,17 +109,17 @@ std::vector<std::filesystem::path> FileChangeWatcher::CompareTimes() {
     return changed;
 }
 
-std::map<std::filesystem::path, std::filesystem::file_time_type> FileChangeWatcher::ReadTimes()
-    const {
-    std::map<std::filesystem::path, std::filesystem::file_time_type> times;
+std::map<std::filesystem::path, FileChangeWatcher::Stamp> FileChangeWatcher::ReadTimes() const {
+    std::map<std::filesystem::path, Stamp> times;
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(_root, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         std::error_code fileError;
         if (it->is_regular_file(fileError)) {
             const std::filesystem::file_time_type time = it->last_write_time(fileError);
+            const std::uintmax_t size = it->file_size(fileError);
             if (!fileError) {
-                times[it->path()] = time;
+                times[it->path()] = Stamp{time, size};
             }
         }
     }

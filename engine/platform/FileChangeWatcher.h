@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -11,7 +12,13 @@ namespace engine {
 // otherwise. The folders below the root are those that exist when it starts.
 class FileChangeWatcher {
 public:
-    explicit FileChangeWatcher(std::filesystem::path root);
+    enum class Method {
+        // The system's notification where there is one.
+        Best,
+        ModificationTimes,
+    };
+
+    explicit FileChangeWatcher(std::filesystem::path root, Method method = Method::Best);
     ~FileChangeWatcher();
     FileChangeWatcher(const FileChangeWatcher&) = delete;
     FileChangeWatcher& operator=(const FileChangeWatcher&) = delete;
@@ -25,14 +32,22 @@ public:
 private:
     void WatchFolders();
     std::vector<std::filesystem::path> ReadNotifications();
+    // What the fallback compares: a file system's clock ticks more slowly than saves may
+    // follow each other, so the size counts too.
+    struct Stamp {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
     std::vector<std::filesystem::path> CompareTimes();
-    std::map<std::filesystem::path, std::filesystem::file_time_type> ReadTimes() const;
+    std::map<std::filesystem::path, Stamp> ReadTimes() const;
 
     std::filesystem::path _root;
     // The notification handle, or -1.
     int _notifications = -1;
     std::map<int, std::filesystem::path> _watchedFolders;
-    std::map<std::filesystem::path, std::filesystem::file_time_type> _times;
+    std::map<std::filesystem::path, Stamp> _times;
 };
 
 }  // namespace engine
