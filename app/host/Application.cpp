@@ -332,6 +332,14 @@ std::optional<int> Application::Start() {
 
 std::optional<int> Application::StartRecording() {
     engine::Runtime& runtime = GetRuntime();
+    std::error_code sameError;
+    if (_options.scriptFile &&
+        std::filesystem::equivalent(*_options.recordFile, *_options.scriptFile, sameError)) {
+        return FailWith(ExitBadInput,
+                        fmt::format("tossfall: --record: '{}' is the script being played, and "
+                                    "recording would overwrite it",
+                                    _options.recordFile->string()));
+    }
     const bool frameTimesVary =
         _window != nullptr || (_script && !_script->Settings().frameSeconds.empty());
     _recorder = std::make_unique<SessionRecorder>(runtime.GetTime(), frameTimesVary);

@@ -194,10 +194,18 @@ TEST(RecordCli, ARecordingCutShortReplaysTheSameBeginning) {
               std::vector<std::string>(whole.begin(), whole.begin() + partBefore.size()));
 }
 
+// Refused before the run starts, and the script being played is never written over.
 TEST(RecordCli, ARecordingThatCannotBeWrittenIsRefused) {
-    const TracedRun run =
-        RunTossfall("--headless --max-seconds 1 --record /nonexistent/folder/rec.txt");
-    EXPECT_EQ(run.exitCode, 2);
+    const TempDirectory files;
+    files.Write("play.txt", "probe\n");
+    const std::string script = Quoted(files.Path() / "play.txt");
+    for (const std::string& arguments : {std::string("--record /nonexistent/folder/rec.txt"),
+                                         "--script " + script + " --record " + script}) {
+        SCOPED_TRACE(arguments);
+        const TracedRun run = RunTossfall("--headless --max-seconds 1 " + arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(files.Read("play.txt"), "probe\n");
+    }
 }
 
 // A session played in a window, with its uneven frames, replayed headless on the same frame
@@ -219,8 +227,10 @@ TEST(RecordCli, AWindowSessionReplaysHeadlessWithTheSameGameEvents) {
                     "xvfb-run -a");
     ASSERT_EQ(played.exitCode, 0);
     const std::string recorded = ReadFile(recording);
-    // A window's frames do not last the headless 1/60 s, so their lengths are kept.
+    // A window's frames do not last the headless 1/60 s, so their lengths are kept, and
+    // the seed it drew is written down.
     EXPECT_NE(recorded.find("\nframetimes "), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\nseed "), std::string::npos) << recorded;
     const TracedRun replayed =
         RunTossfall("--headless " + content.Argument() + " --script " + Quoted(recording));
     ASSERT_EQ(replayed.exitCode, 0) << recorded;
