@@ -4,8 +4,8 @@
 
 namespace app {
 
-Script::Script(std::string fileName, std::vector<ScriptLine> lines)
-    : _fileName(std::move(fileName)), _lines(std::move(lines)) {}
+Script::Script(std::string fileName, std::vector<ScriptLine> lines, ScriptSettings settings)
+    : _fileName(std::move(fileName)), _lines(std::move(lines)), _settings(std::move(settings)) {}
 
 std::string Script::Locate(const ScriptLine& line, std::string_view message) const {
     return fmt::format("{}:{}: {}", _fileName, line.number, message);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/automation/ScriptLine.h"
+#include "app/automation/ScriptSettings.h"
 
 namespace app {
 
@@ -12,12 +13,13 @@ namespace app {
 class Script {
 public:
     Script() = default;
-    Script(std::string fileName, std::vector<ScriptLine> lines);
+    Script(std::string fileName, std::vector<ScriptLine> lines, ScriptSettings settings = {});
 
     // As given to the parser; used to name the file in messages.
     const std::string& FileName() const { return _fileName; }
     const std::vector<ScriptLine>& Lines() const { return _lines; }
     bool Empty() const { return _lines.empty(); }
+    const ScriptSettings& Settings() const { return _settings; }
 
     // "FILE:LINE: message", the form every script message takes.
     std::string Locate(const ScriptLine& line, std::string_view message) const;
@@ -25,6 +27,7 @@ public:
 private:
     std::string _fileName;
     std::vector<ScriptLine> _lines;
+    ScriptSettings _settings;
 };
 
 }  // namespace app

@@ -42,8 +42,36 @@ std::string_view ScriptCommand::KindName(Kind kind) {
             return "shot";
         case Kind::Probe:
             return "probe";
+        case Kind::Frames:
+            return "frames";
+        case Kind::Seed:
+            return "seed";
+        case Kind::Date:
+            return "date";
+        case Kind::Ads:
+            return "ads";
+        case Kind::AdOutcome:
+            return "ad-outcome";
+        case Kind::Mouse:
+            return "mouse";
+        case Kind::FrameTimes:
+            return "frametimes";
     }
     return "?";
+}
+
+bool ScriptCommand::IsSetting(Kind kind) {
+    switch (kind) {
+        case Kind::Seed:
+        case Kind::Date:
+        case Kind::Ads:
+        case Kind::AdOutcome:
+        case Kind::Mouse:
+        case Kind::FrameTimes:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace app

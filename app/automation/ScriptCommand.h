@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 
@@ -28,6 +29,14 @@ struct ScriptCommand {
         Wait,
         Shot,
         Probe,
+        Frames,
+        // Settings of the whole run rather than steps of it; see ScriptSettings.
+        Seed,
+        Date,
+        Ads,
+        AdOutcome,
+        Mouse,
+        FrameTimes,
     };
 
     static constexpr double kDefaultWaitSeconds = 60.0;
@@ -44,13 +53,20 @@ struct ScriptCommand {
     double seconds = 0.0;
     // The wheel axis value.
     double wheel = 0.0;
-    // press: the scene object name; wait: the state word; shot: the file.
+    // press: the scene object name; wait: the state word; shot: the file; a setting: its
+    // value as written.
     std::string text;
+    // frames: how many frames the line takes.
+    int frames = 0;
+    // frametimes: the lengths of frames, in unscaled seconds.
+    std::vector<float> frameSeconds;
 
     bool operator==(const ScriptCommand&) const = default;
 
     // The command as written in a script ("down", "ad earn", ...), for messages.
     static std::string_view KindName(Kind kind);
+    // Whether the kind sets up the run instead of doing something in it.
+    static bool IsSetting(Kind kind);
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/cli/CommandLine.h"
 #include "game/core/GameState.h"
 
 namespace app {
@@ -72,6 +73,10 @@ enum class Shape {
     Rest,     // the rest of the line is one text argument
     Ad,
     Wait,
+    Frames,
+    FrameTimes,
+    // One word: the value of a command-line option of the same name.
+    Option,
 };
 
 struct CommandInfo {
@@ -103,6 +108,13 @@ constexpr CommandInfo kCommands[] = {
     {"wait", Kind::Wait, Shape::Wait, "wait STATE [S]"},
     {"shot", Kind::Shot, Shape::Rest, "shot FILE", {}, "FILE"},
     {"probe", Kind::Probe, Shape::Numbers, "probe"},
+    {"frames", Kind::Frames, Shape::Frames, "frames N"},
+    {"seed", Kind::Seed, Shape::Option, "seed N"},
+    {"date", Kind::Date, Shape::Option, "date YYYY-MM-DD"},
+    {"ads", Kind::Ads, Shape::Option, "ads fill|nofill|loadfail|showfail"},
+    {"ad-outcome", Kind::AdOutcome, Shape::Option, "ad-outcome earn|close|manual"},
+    {"mouse", Kind::Mouse, Shape::Numbers, "mouse"},
+    {"frametimes", Kind::FrameTimes, Shape::FrameTimes, "frametimes S [S...]"},
 };
 
 const CommandInfo* FindCommand(std::string_view word) {
@@ -216,7 +228,80 @@ std::string ReadArguments(const CommandInfo& info, std::span<const std::string_v
                 return Extra(info, args[2]);
             }
             return {};
+        case Shape::Frames: {
+            if (args.empty()) {
+                return Missing(info, "N");
+            }
+            const char* end = args[0].data() + args[0].size();
+            auto [ptr, ec] = std::from_chars(args[0].data(), end, command.frames);
+            if (ec != std::errc() || ptr != end || command.frames < 1) {
+                return fmt::format("'frames' needs a whole number of at least 1 for N, got '{}'",
+                                   args[0]);
+            }
+            if (args.size() > 1) {
+                return Extra(info, args[1]);
+            }
+            return {};
+        }
+        case Shape::FrameTimes:
+            if (args.empty()) {
+                return Missing(info, "S");
+            }
+            for (std::string_view word : args) {
+                double seconds = 0.0;
+                if (!ParseNumber(word, seconds) || seconds <= 0.0) {
+                    return fmt::format(
+                        "'frametimes' needs numbers of seconds greater than 0, got '{}'", word);
+                }
+                command.frameSeconds.push_back(static_cast<float>(seconds));
+            }
+            return {};
+        case Shape::Option:
+            if (args.empty()) {
+                return Missing(info, "a value");
+            }
+            if (args.size() > 1) {
+                return Extra(info, args[1]);
+            }
+            command.text = args[0];
+            return {};
     }
+    return {};
+}
+
+// Adds a setting line to the settings; returns what is wrong with it, as the command line
+// would say it of the same option.
+std::string AddSetting(const ScriptLine& line, ScriptSettings& settings) {
+    const ScriptCommand& command = line.command;
+    if (line.hasDelay) {
+        return fmt::format("'{}' sets up the whole run and takes no delay",
+                           ScriptCommand::KindName(command.kind));
+    }
+    switch (command.kind) {
+        case Kind::Mouse:
+            settings.mouse = true;
+            return {};
+        case Kind::FrameTimes:
+            settings.frameSeconds.insert(settings.frameSeconds.end(), command.frameSeconds.begin(),
+                                         command.frameSeconds.end());
+            return {};
+        default:
+            break;
+    }
+    std::vector<std::string> arguments = settings.arguments;
+    arguments.push_back(fmt::format("--{}", ScriptCommand::KindName(command.kind)));
+    arguments.push_back(command.text);
+    const CommandLine::Result parsed = CommandLine::Parse(arguments);
+    if (!parsed.Ok()) {
+        // "tossfall: --seed needs ..." reads here as "seed needs ...".
+        std::string_view error = parsed.error;
+        const std::string_view prefix = "tossfall: --";
+        if (error.starts_with(prefix)) {
+            error.remove_prefix(prefix.size());
+        }
+        return std::string(error);
+    }
+    settings.arguments = std::move(arguments);
     return {};
 }
 
@@ -265,6 +350,7 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text, std::string_view
     }
 
     std::vector<ScriptLine> lines;
+    ScriptSettings settings;
     int number = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -281,12 +367,17 @@ ScriptParser::Result ScriptParser::Parse(std::string_view text, std::string_view
         if (!error.empty()) {
             return {Script(), fmt::format("{}:{}: {}", fileName, number, error)};
         }
-        if (isCommand) {
+        if (isCommand && ScriptCommand::IsSetting(line.command.kind)) {
+            error = AddSetting(line, settings);
+            if (!error.empty()) {
+                return {Script(), fmt::format("{}:{}: {}", fileName, number, error)};
+            }
+        } else if (isCommand) {
             lines.push_back(std::move(line));
         }
         start = end + 1;
     }
-    return {Script(std::string(fileName), std::move(lines)), {}};
+    return {Script(std::string(fileName), std::move(lines), std::move(settings)), {}};
 }
 
 ScriptParser::Result ScriptParser::Load(const std::filesystem::path& file) {

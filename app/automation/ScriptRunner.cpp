@@ -41,6 +41,7 @@ ScriptRunner::ScriptRunner(Script script, const GameObserver& observer, bool hea
 
 void ScriptRunner::PollPlatformEvents(engine::Runtime& runtime) {
     const engine::Time& time = runtime.GetTime();
+    _lastPolledFrame = time.FrameCount();
     DeclareTouchOnce(runtime);
     if (_swipe && !Failed()) {
         if (!AdvanceSwipe(runtime)) {
@@ -51,6 +52,16 @@ void ScriptRunner::PollPlatformEvents(engine::Runtime& runtime) {
         _previousLineFrame = time.FrameCount();
     }
     while (!Failed()) {
+        if (_framesEnd) {
+            if (FramesLeft()) {
+                return;
+            }
+            // This is the last of the frames: the next line runs after it, and its delay
+            // counts from here.
+            _previousLineDoneAt = time.UnscaledNow();
+            _previousLineFrame = *_framesEnd;
+            _framesEnd.reset();
+        }
         if (_waiting) {
             const ScriptLine& line = _script.Lines()[_next - 1];
             if (_observer.StateName() == line.command.text) {
@@ -141,7 +152,9 @@ void ScriptRunner::Execute(const ScriptLine& line, engine::Runtime& runtime) {
                      fmt::format("{}: no advert is on screen",
                                  ScriptCommand::KindName(command.kind)),
                      runtime);
+                return;
             }
+            TellListener(line);
             return;
         }
         case Kind::Pause:
@@ -173,9 +186,23 @@ void ScriptRunner::Execute(const ScriptLine& line, engine::Runtime& runtime) {
                      runtime);
                 return;
             }
+            TellListener(line);
             return;
         case Kind::Probe:
             trace.Emit("probe", _observer.Probe());
+            TellListener(line);
+            return;
+        case Kind::Frames:
+            // This frame is the first of them.
+            _framesEnd = runtime.GetTime().FrameCount() + command.frames - 1;
+            return;
+        case Kind::Seed:
+        case Kind::Date:
+        case Kind::Ads:
+        case Kind::AdOutcome:
+        case Kind::Mouse:
+        case Kind::FrameTimes:
+            // Read with the script, before the run starts.
             return;
     }
 }
@@ -283,8 +310,20 @@ void ScriptRunner::DeclareTouchOnce(engine::Runtime& runtime) {
         return UsesFingers(line.command.kind);
     });
     engine::Input* input = runtime.Service<engine::Input>();
-    if (drivesFingers && input != nullptr) {
+    if (drivesFingers && !_script.Settings().mouse && input != nullptr) {
         input->MarkTouchSupported();
+    }
+}
+
+void ScriptRunner::TellListener(const ScriptLine& line) const {
+    if (_onLine) {
+        // Without its delay: the recording times it by its frame.
+        std::string_view source = line.source;
+        if (line.hasDelay) {
+            source.remove_prefix(std::min(source.find_first_of(" \t"), source.size()));
+            source.remove_prefix(std::min(source.find_first_not_of(" \t"), source.size()));
+        }
+        _onLine(std::string(source));
     }
 }
 

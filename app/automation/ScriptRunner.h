@@ -32,14 +32,22 @@ public:
 
     void PollPlatformEvents(engine::Runtime& runtime) override;
 
-    bool Finished() const { return _next >= _script.Lines().size() && !_waiting && !_swipe; }
+    bool Finished() const {
+        return _next >= _script.Lines().size() && !_waiting && !_swipe && !FramesLeft();
+    }
     // The first line that could not be carried out, as "FILE:LINE: what".
     bool Failed() const { return !_failure.empty(); }
     const std::string& Failure() const { return _failure; }
+    const ScriptSettings& Settings() const { return _script.Settings(); }
 
     // Set by the host, which can take a screenshot only when it has a window.
     void SetScreenshotTaker(std::function<bool(const std::string& file)> takeShot) {
         _takeShot = std::move(takeShot);
+    }
+    // Hears, as written, the lines carried out whose effect does not pass through the
+    // input (`ad earn`, `ad close`, `probe`, `shot`): a recording of the run keeps them.
+    void SetLineListener(std::function<void(const std::string& line)> listener) {
+        _onLine = std::move(listener);
     }
 
 private:
@@ -58,6 +66,9 @@ private:
     // One move of the swipe under way; returns true once it has arrived.
     bool AdvanceSwipe(engine::Runtime& runtime);
     void DeclareTouchOnce(engine::Runtime& runtime);
+    // A `frames` line still has frames to take after the last one polled.
+    bool FramesLeft() const { return _framesEnd && _lastPolledFrame < *_framesEnd; }
+    void TellListener(const ScriptLine& line) const;
     void Fail(const ScriptLine& line, const std::string& what, engine::Runtime& runtime);
 
     Script _script;
@@ -70,12 +81,16 @@ private:
     // A swipe keeps the finger busy until it has arrived.
     double _busyUntil = 0.0;
     std::optional<Swipe> _swipe;
+    // The last frame a `frames` line takes.
+    std::optional<std::int64_t> _framesEnd;
+    std::int64_t _lastPolledFrame = 0;
     std::array<Finger, 2> _fingers{};
     bool _touchDeclared = false;
     bool _waiting = false;
     double _waitDeadline = 0.0;
     std::string _failure;
     std::function<bool(const std::string& file)> _takeShot;
+    std::function<void(const std::string& line)> _onLine;
 };
 
 }  // namespace app

@@ -218,6 +218,16 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, std::string_view v) {
          return ParseFrameCount("--trace-stats", v, o.traceStats);
      }},
+    {"--record", true,
+     [](Options& o, std::string_view v) {
+         o.recordFile = v;
+         return std::string();
+     }},
+    {"--watch", false,
+     [](Options& o, std::string_view) {
+         o.watch = true;
+         return std::string();
+     }},
 };
 
 // Options that take a second value after their first: `--map LEVEL FILE`.
@@ -309,6 +319,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
                 return Fail(std::move(error));
             }
         }
+        options.given.emplace(info->name);
     }
     return {std::move(options), {}};
 }
@@ -344,6 +355,10 @@ Options that take a value accept --option VALUE or --option=VALUE.
                           and a line for every throw
   --trace-stats N         add the debug overlay's numbers to the trace every
                           N frames
+  --record FILE           write what the player does, and what a replay needs,
+                          as a script that --script FILE replays
+  --watch                 reload scene, template, material and animator files
+                          when they change; a content error pauses the run
   --help                  show this text and exit
 
 Exit status: 0 on a normal end (also on SIGTERM, SIGINT or SIGHUP, which quit

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace app {
@@ -49,6 +50,10 @@ struct Options {
     // Frames between `pos` / `stats` trace lines; always >= 1 when present.
     std::optional<int> tracePositions;
     std::optional<int> traceStats;
+    std::optional<std::filesystem::path> recordFile;
+    bool watch = false;
+    // The options given, by name ("--seed"): a script's settings yield to them.
+    std::set<std::string, std::less<>> given;
 
     // A person in a window decides for themselves; headless nobody would, so adverts finish.
     AdOutcome EffectiveAdOutcome() const {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include <SDL.h>
 #include <fmt/format.h>
@@ -11,7 +12,10 @@
 #include "app/automation/PositionTracer.h"
 #include "app/automation/ScriptParser.h"
 #include "app/automation/ScriptRunner.h"
+#include "app/automation/SessionRecorder.h"
 #include "app/automation/autoplay/Autoplayer.h"
+#include "app/cli/CommandLine.h"
+#include "app/host/ContentReloader.h"
 #include "app/host/QuitSignals.h"
 #include "app/host/Window.h"
 #include "app/map/LevelMapCommand.h"
@@ -32,7 +36,7 @@
 namespace app {
 
 namespace {
-constexpr float HeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr float DefaultHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr const char* BootSceneName = "_boot";
 
 std::filesystem::path DefaultContentFolder() {
@@ -65,6 +69,29 @@ engine::LocalAdsService::Fill AdsFill(AdsMode mode) {
     return engine::LocalAdsService::Fill::Fill;
 }
 
+template <typename Enum, std::size_t N>
+std::string_view ChoiceName(Enum value, const std::pair<std::string_view, Enum> (&choices)[N]) {
+    for (const auto& [name, choice] : choices) {
+        if (choice == value) {
+            return name;
+        }
+    }
+    return "?";
+}
+
+constexpr std::pair<std::string_view, AdsMode> kAdsNames[] = {
+    {"fill", AdsMode::Fill},
+    {"nofill", AdsMode::NoFill},
+    {"loadfail", AdsMode::LoadFail},
+    {"showfail", AdsMode::ShowFail},
+};
+
+constexpr std::pair<std::string_view, AdOutcome> kAdOutcomeNames[] = {
+    {"earn", AdOutcome::Earn},
+    {"close", AdOutcome::Close},
+    {"manual", AdOutcome::Manual},
+};
+
 engine::LocalAdsService::Ending AdsEnding(AdOutcome outcome) {
     switch (outcome) {
         case AdOutcome::Close:
@@ -88,6 +115,13 @@ Application::~Application() {
     GetRuntime().Scenes().UnloadAll();
     if (_quitSignals) {
         _platform->RemoveInputSource(*_quitSignals);
+    }
+    if (_recorder) {
+        _platform->GetInput().SetEventListener(nullptr);
+        _platform->RemoveInputSource(*_recorder);
+    }
+    if (_reloader) {
+        _platform->RemoveInputSource(*_reloader);
     }
     if (_script) {
         _platform->RemoveInputSource(*_script);
@@ -138,7 +172,8 @@ int Application::Run() {
                      _options.traceFile->c_str(), std::strerror(errno));
         return ExitBadInput;
     }
-    const std::filesystem::path contentRoot = _options.contentDir.value_or(DefaultContentFolder());
+    _contentRoot = _options.contentDir.value_or(DefaultContentFolder());
+    const std::filesystem::path& contentRoot = _contentRoot;
     try {
         _platform->Content().Scan(contentRoot);
     } catch (const engine::ContentError& error) {
@@ -190,18 +225,46 @@ void Application::MakePlatform() {
                                                            : engine::Platform::Output::Headless);
     engine::Runtime& runtime = GetRuntime();
     runtime.SetEditor(_options.editor);
-    if (const std::optional<std::uint64_t> seed = _options.EffectiveSeed()) {
-        runtime.SetRandomSeed(static_cast<std::uint32_t>(*seed));
-    }
     game::RegisterGameComponents(_platform->Registry());
     content::SoundLibrary::AddTo(_platform->Content());
     content::RegisterProceduralTextures(_platform->GetRenderer().Textures());
     content::IconSet::AddTo(_platform->Ui().Sprites());
     _observer = std::make_unique<GameStateObserver>(runtime);
     _analytics = std::make_unique<engine::LocalAnalyticsService>(runtime);
+    _calendar = std::make_unique<engine::DailyRewardCalendar>(DailyRewards());
+}
+
+void Application::TakeScriptSettings(const ScriptSettings& settings) {
+    // The parser has checked these arguments already.
+    const Options fromScript = CommandLine::Parse(settings.arguments).options;
+    auto open = [this, &fromScript](std::string_view name) {
+        return fromScript.given.count(name) > 0 && _options.given.count(name) == 0;
+    };
+    if (open("--seed")) {
+        _options.seed = fromScript.seed;
+    }
+    if (open("--date")) {
+        _options.date = fromScript.date;
+    }
+    if (open("--ads")) {
+        _options.ads = fromScript.ads;
+    }
+    if (open("--ad-outcome")) {
+        _options.adOutcome = fromScript.adOutcome;
+    }
+}
+
+void Application::ApplyRunSettings() {
+    engine::Runtime& runtime = GetRuntime();
+    if (_options.recordFile && !_options.EffectiveSeed()) {
+        // A window draws at random; the recording must name the seed it drew with.
+        _options.seed = std::random_device{}();
+    }
+    if (const std::optional<std::uint64_t> seed = _options.EffectiveSeed()) {
+        runtime.SetRandomSeed(static_cast<std::uint32_t>(*seed));
+    }
     _ads = std::make_unique<engine::LocalAdsService>(runtime, AdsFill(_options.ads),
                                                      AdsEnding(_options.EffectiveAdOutcome()));
-    _calendar = std::make_unique<engine::DailyRewardCalendar>(DailyRewards());
     if (_options.date) {
         _calendar->SetToday(std::chrono::sys_days{*_options.date});
     }
@@ -271,9 +334,11 @@ std::optional<int> Application::Start() {
         if (!parsed.Ok()) {
             return FailWith(ExitBadInput, parsed.error);
         }
+        TakeScriptSettings(parsed.script.Settings());
         _script =
             std::make_unique<ScriptRunner>(std::move(parsed.script), *_observer, _options.headless);
     }
+    ApplyRunSettings();
     if (_quitSignals) {
         _platform->AddInputSource(*_quitSignals);
     }
@@ -294,6 +359,16 @@ std::optional<int> Application::Start() {
                                          _platform->Physics(), _platform->Ui().System());
         _platform->AddInputSource(*_autoplay);
     }
+    if (_options.watch) {
+        _reloader =
+            std::make_unique<ContentReloader>(_contentRoot, _platform->Content(), _options.scene);
+        _platform->AddInputSource(*_reloader);
+    }
+    if (_options.recordFile) {
+        if (std::optional<int> status = StartRecording()) {
+            return status;
+        }
+    }
     runtime.AddService(*_analytics);
     runtime.AddService(*_ads);
     // Before the boot scene: the game manager subscribes to its claims when enabled.
@@ -303,6 +378,65 @@ std::optional<int> Application::Start() {
     AddDevelopmentServices();
     LoadFirstScene();
     return std::nullopt;
+}
+
+std::optional<int> Application::StartRecording() {
+    engine::Runtime& runtime = GetRuntime();
+    std::error_code sameError;
+    if (_options.scriptFile &&
+        std::filesystem::equivalent(*_options.recordFile, *_options.scriptFile, sameError)) {
+        return FailWith(ExitBadInput,
+                        fmt::format("tossfall: --record: '{}' is the script being played, and "
+                                    "recording would overwrite it",
+                                    _options.recordFile->string()));
+    }
+    const bool frameTimesVary =
+        _window != nullptr || (_script && !_script->Settings().frameSeconds.empty());
+    _recorder = std::make_unique<SessionRecorder>(runtime.GetTime(), frameTimesVary);
+    std::vector<std::string> head = {
+        "# A Tossfall recording. Replay it with: tossfall --headless --script FILE",
+        "# from the saved progress it started from (an empty --data-dir for a new player).",
+    };
+    if (_options.scene) {
+        head.push_back(
+            fmt::format("# Recorded with --scene {}: replay it with that too.", *_options.scene));
+    }
+    if (_options.editor) {
+        head.push_back("# Recorded with --editor: replay it with that too.");
+    }
+    const std::chrono::year_month_day today{_calendar->Today()};
+    head.push_back(fmt::format("seed {}", *_options.EffectiveSeed()));
+    head.push_back(fmt::format("date {:04}-{:02}-{:02}", static_cast<int>(today.year()),
+                               static_cast<unsigned>(today.month()),
+                               static_cast<unsigned>(today.day())));
+    head.push_back(fmt::format("ads {}", ChoiceName(_options.ads, kAdsNames)));
+    head.push_back(
+        fmt::format("ad-outcome {}", ChoiceName(_options.EffectiveAdOutcome(), kAdOutcomeNames)));
+    if (!_recorder->Open(*_options.recordFile, head)) {
+        return FailWith(ExitBadInput,
+                        fmt::format("tossfall: --record: cannot write '{}': {}",
+                                    _options.recordFile->string(), std::strerror(errno)));
+    }
+    _platform->GetInput().SetEventListener(
+        [this](const engine::InputEvent& event) { _recorder->Hear(event); });
+    if (_script) {
+        _script->SetLineListener(
+            [this](const std::string& line) { _recorder->NoteScriptLine(line); });
+    }
+    // Last: it hears what every other source pushed in the frame.
+    _platform->AddInputSource(*_recorder);
+    return std::nullopt;
+}
+
+float Application::HeadlessFrameSeconds() const {
+    if (_script) {
+        const std::vector<float>& recorded = _script->Settings().frameSeconds;
+        const std::int64_t frame = GetRuntime().GetTime().FrameCount();
+        if (frame < static_cast<std::int64_t>(recorded.size())) {
+            return recorded[static_cast<std::size_t>(frame)];
+        }
+    }
+    return DefaultHeadlessFrameSeconds;
 }
 
 void Application::LoadFirstScene() {
@@ -327,7 +461,10 @@ int Application::RunFrames() {
     while (!ShouldStop()) {
         const float frameSeconds =
             _window ? _window->WaitForNextFrame(runtime.GetTime().TargetFrameRate())
-                    : HeadlessFrameSeconds;
+                    : HeadlessFrameSeconds();
+        if (_recorder) {
+            _recorder->NoteFrameSeconds(frameSeconds);
+        }
         runtime.RunFrame(frameSeconds);
         ReportTraceFailure();
         if (_script && _script->Failed()) {
@@ -354,6 +491,9 @@ bool Application::ShouldStop() const {
 
 int Application::Finish(int status) {
     engine::Runtime& runtime = GetRuntime();
+    if (_recorder) {
+        _recorder->Close(runtime.GetTime().FrameCount());
+    }
     if (!runtime.QuitRequested()) {
         runtime.SendApplicationQuit();
     }

@@ -16,9 +16,12 @@ namespace app {
 class Autoplayer;
 class DebugOverlay;
 class PositionTracer;
+class ContentReloader;
 class QuitSignals;
 class StatsTracer;
 class ScriptRunner;
+class SessionRecorder;
+struct ScriptSettings;
 class Window;
 
 // The tossfall program: sets up the engine, content, storage and automation from the
@@ -43,6 +46,12 @@ private:
     // The trace lines and the overlay that the options ask for.
     void AddDevelopmentServices();
     std::optional<int> Start();
+    // A script's settings, where the command line leaves them open.
+    void TakeScriptSettings(const ScriptSettings& settings);
+    // The seed, the date and the advert service, once command line and script have spoken.
+    void ApplyRunSettings();
+    std::optional<int> StartRecording();
+    float HeadlessFrameSeconds() const;
     void LoadFirstScene();
     int RunFrames();
     bool ShouldStop() const;
@@ -71,6 +80,9 @@ private:
     std::unique_ptr<PositionTracer> _positionTracer;
     std::unique_ptr<StatsTracer> _statsTracer;
     std::unique_ptr<DebugOverlay> _overlay;
+    std::unique_ptr<SessionRecorder> _recorder;
+    std::unique_ptr<ContentReloader> _reloader;
+    std::filesystem::path _contentRoot;
     bool _traceFailureReported = false;
 };
 

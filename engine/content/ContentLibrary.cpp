@@ -103,6 +103,14 @@ void ContentLibrary::Scan(const std::filesystem::path& root) {
     }
 }
 
+void ContentLibrary::Rescan(const std::filesystem::path& root) {
+    _loadedTemplates.clear();
+    for (auto& [folder, shelf] : _assets) {
+        shelf.loaded.clear();
+    }
+    Scan(root);
+}
+
 void ContentLibrary::AddScene(const std::string& name, nlohmann::json description) {
     _scenes[name] = Source{"scenes/" + name + ".json", std::move(description)};
     RegisterWithSceneManager(name);

@@ -41,6 +41,9 @@ public:
 
     // Finds the files under `root` and registers its scenes with the scene manager.
     void Scan(const std::filesystem::path& root);
+    // Forgets every file read so far and scans `root` again: what changed on disk is
+    // read anew on its next use. Objects already made keep what they were made from.
+    void Rescan(const std::filesystem::path& root);
     // Content given in code (tests, tools), under a made-up file name.
     void AddScene(const std::string& name, nlohmann::json description);
     void AddTemplate(const std::string& name, nlohmann::json description);

@@ -27,6 +27,9 @@ public:
 
     // What the time spent in this service's calls counts as, in the frame's timings.
     virtual FrameCost Cost() const { return FrameCost::Game; }
+    // The app notifications the components hear, after them (a recorder keeps them).
+    virtual void OnApplicationPause(Runtime& /*runtime*/, bool /*paused*/) {}
+    virtual void OnApplicationFocus(Runtime& /*runtime*/, bool /*focused*/) {}
 };
 
 }  // namespace engine

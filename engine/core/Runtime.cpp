@@ -175,10 +175,16 @@ void Runtime::BroadcastToLive(Call call) {
 
 void Runtime::SendApplicationPause(bool paused) {
     BroadcastToLive([paused](Component& component) { component.OnApplicationPause(paused); });
+    for (FrameService* service : std::vector<FrameService*>(_services)) {
+        service->OnApplicationPause(*this, paused);
+    }
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
     BroadcastToLive([focused](Component& component) { component.OnApplicationFocus(focused); });
+    for (FrameService* service : std::vector<FrameService*>(_services)) {
+        service->OnApplicationFocus(*this, focused);
+    }
 }
 
 void Runtime::SendApplicationQuit() {

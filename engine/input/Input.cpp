@@ -52,18 +52,22 @@ float Input::GetAxis(std::string_view name) const {
 }
 
 void Input::FingerDown(int fingerId, glm::vec2 position) {
+    Tell(InputEvent::Kind::FingerDown, fingerId, position);
     Apply({Deferred::Kind::FingerDown, fingerId, position});
 }
 
 void Input::FingerMove(int fingerId, glm::vec2 position) {
+    Tell(InputEvent::Kind::FingerMove, fingerId, position);
     Apply({Deferred::Kind::FingerMove, fingerId, position});
 }
 
 void Input::FingerUp(int fingerId, glm::vec2 position) {
+    Tell(InputEvent::Kind::FingerUp, fingerId, position);
     Apply({Deferred::Kind::FingerUp, fingerId, position});
 }
 
 void Input::FingerCancel(int fingerId, glm::vec2 position) {
+    Tell(InputEvent::Kind::FingerCancel, fingerId, position);
     Apply({Deferred::Kind::FingerCancel, fingerId, position});
 }
 
@@ -84,7 +88,14 @@ void Input::MouseMove(glm::vec2 position) {
 }
 
 void Input::MouseWheel(float delta) {
+    Tell(InputEvent::Kind::Wheel, 0, _mousePosition, delta);
     _wheel += delta;
+}
+
+void Input::Tell(InputEvent::Kind kind, int fingerId, glm::vec2 position, float wheel) const {
+    if (_listener) {
+        _listener(InputEvent{kind, fingerId, position, wheel});
+    }
 }
 
 void Input::PollPlatformEvents(Runtime& /*runtime*/) {

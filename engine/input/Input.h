@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "engine/core/FrameService.h"
 #include "engine/core/LogOnce.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -55,6 +57,11 @@ public:
     void MouseWheel(float delta);
     // For the rest of the run.
     void MarkTouchSupported() { _touchSupported = true; }
+    // Hears every finger and wheel event as a source pushes it (a session recorder).
+    // None by default; the owner of the listener clears it before it goes.
+    void SetEventListener(std::function<void(const InputEvent&)> listener) {
+        _listener = std::move(listener);
+    }
 
     void PollPlatformEvents(Runtime& runtime) override;
 
@@ -80,6 +87,7 @@ private:
     bool HasDeferred(const Deferred& event) const;
     static bool IsFinger(Deferred::Kind kind);
     TrackedTouch* FindTouch(int fingerId);
+    void Tell(InputEvent::Kind kind, int fingerId, glm::vec2 position, float wheel = 0.0f) const;
 
     Log& _log;
     std::vector<TrackedTouch> _touches;
@@ -88,6 +96,7 @@ private:
     glm::vec2 _mousePosition{0.0f};
     float _wheel = 0.0f;
     bool _touchSupported = false;
+    std::function<void(const InputEvent&)> _listener;
     // Misuse by game code is reported once, not every frame.
     mutable LogOnce _faults;
 };

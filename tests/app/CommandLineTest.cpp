@@ -44,10 +44,9 @@ TEST(CommandLineTest, FlagsSetOnlyTheirOwnField) {
         bool Options::*field;
     };
     const Case cases[] = {
-        {"--help", &Options::help},
-        {"--validate", &Options::validate},
-        {"--headless", &Options::headless},
-        {"--editor", &Options::editor},
+        {"--help", &Options::help},         {"--validate", &Options::validate},
+        {"--headless", &Options::headless}, {"--editor", &Options::editor},
+        {"--watch", &Options::watch},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flag);
@@ -89,6 +88,16 @@ TEST(CommandLineTest, FullCommandLineFillsEveryField) {
     EXPECT_EQ(options.adOutcome, AdOutcome::Close);
     EXPECT_EQ(options.date, 2024y / std::chrono::February / 29d);
     EXPECT_EQ(options.seed, 42u);
+}
+
+// A script's settings yield to the options given, so those are known by name.
+TEST(CommandLineTest, RecordTakesAFileAndTheGivenOptionsAreKnown) {
+    Options options = ParseOk({"--record", "run.txt", "--seed=3", "--headless"});
+    EXPECT_EQ(options.recordFile, std::filesystem::path("run.txt"));
+    EXPECT_EQ(options.given,
+              (std::set<std::string, std::less<>>{"--record", "--seed", "--headless"}));
+    EXPECT_EQ(CommandLine::Parse(Args{"--record"}).error, "tossfall: --record needs a value");
+    EXPECT_EQ(CommandLine::Parse(Args{"--watch=yes"}).error, "tossfall: --watch takes no value");
 }
 
 // Both spellings must land in the same place, including values that look like options
@@ -314,6 +323,7 @@ TEST(CommandLineTest, UsageListsExactlyTheAcceptedOptions) {
         "--script",   "--trace",      "--max-seconds",     "--autoplay",    "--stop-after-levels",
         "--ads",      "--ad-outcome", "--editor",          "--date",        "--seed",
         "--map",      "--overlay",    "--trace-positions", "--trace-stats", "--help",
+        "--record",   "--watch",
     };
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(usage.back(), '\n');

@@ -46,6 +46,12 @@ ScriptCommand Wheel(double value) {
     return command;
 }
 
+ScriptCommand Frames(int count) {
+    ScriptCommand command = Command(Kind::Frames);
+    command.frames = count;
+    return command;
+}
+
 ScriptLine ParseOneLine(const std::string& text) {
     ScriptParser::Result result = ScriptParser::Parse(text, "test.txt");
     EXPECT_TRUE(result.Ok()) << result.error;
@@ -83,6 +89,8 @@ TEST(ScriptParserTest, ParsesEveryCommand) {
         {"shot out/frame 1.png", WithText(Kind::Shot, "out/frame 1.png")},
         {"probe", Command(Kind::Probe)},
         {"\tdown\t1\t2\t", Point(Kind::Down, 1, 2)},
+        {"frames 1", Frames(1)},
+        {"frames 250", Frames(250)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -193,6 +201,22 @@ TEST(ScriptParserTest, BadLinesGiveOneLocatedError) {
         {"+-1 up", "delay must be 0 or more seconds, got '+-1'"},
         {"+1", "delay '+1' has no command after it"},
         {"+1 # comment", "delay '+1' has no command after it"},
+        {"frames", "'frames' is missing N (usage: frames N)"},
+        {"frames 0", "'frames' needs a whole number of at least 1 for N, got '0'"},
+        {"frames 2.5", "'frames' needs a whole number of at least 1 for N, got '2.5'"},
+        {"frames 2 3", "'frames' has an extra argument '3' (usage: frames N)"},
+        {"frametimes", "'frametimes' is missing S (usage: frametimes S [S...])"},
+        {"frametimes 0.016 0", "'frametimes' needs numbers of seconds greater than 0, got '0'"},
+        {"frametimes fast", "'frametimes' needs numbers of seconds greater than 0, got 'fast'"},
+        {"seed", "'seed' is missing a value (usage: seed N)"},
+        {"seed -3", "seed needs a whole number from 0 to 18446744073709551615, got '-3'"},
+        {"date 2026-02-30", "date needs a real date as YYYY-MM-DD, got '2026-02-30'"},
+        {"ads full", "ads must be one of fill, nofill, loadfail, showfail, got 'full'"},
+        {"ad-outcome watch", "ad-outcome must be one of earn, close, manual, got 'watch'"},
+        {"ad-outcome earn close",
+         "'ad-outcome' has an extra argument 'close' (usage: ad-outcome earn|close|manual)"},
+        {"mouse 1", "'mouse' has an extra argument '1' (usage: mouse)"},
+        {"+1 seed 4", "'seed' sets up the whole run and takes no delay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -203,6 +227,29 @@ TEST(ScriptParserTest, BadLinesGiveOneLocatedError) {
         EXPECT_EQ(result.error, std::string("bad.txt:4: ") + c.error);
         EXPECT_TRUE(result.script.Empty());
     }
+}
+
+// Settings are about the whole run wherever they stand; they are not steps of it.
+TEST(ScriptParserTest, SettingLinesGoToTheSettingsNotTheSteps) {
+    ScriptParser::Result result = ScriptParser::Parse(
+        "seed 7\nframetimes 0.02 0.015\ndown 1 2\nmouse\ndate 2026-12-25\nads nofill\n"
+        "ad-outcome manual\nframetimes 0.0166\nup\n",
+        "settings.txt");
+    ASSERT_TRUE(result.Ok()) << result.error;
+    ASSERT_EQ(result.script.Lines().size(), 2u);
+    EXPECT_EQ(result.script.Lines()[1].number, 9);
+    const ScriptSettings& settings = result.script.Settings();
+    const std::vector<std::string> arguments = {"--seed", "7",      "--date",       "2026-12-25",
+                                                "--ads",  "nofill", "--ad-outcome", "manual"};
+    EXPECT_EQ(settings.arguments, arguments);
+    EXPECT_TRUE(settings.mouse);
+    const std::vector<float> frameSeconds = {0.02f, 0.015f, 0.0166f};
+    EXPECT_EQ(settings.frameSeconds, frameSeconds);
+}
+
+TEST(ScriptParserTest, ASettingGivenTwiceIsAnError) {
+    ScriptParser::Result result = ScriptParser::Parse("seed 1\nup\nseed 2\n", "twice.txt");
+    EXPECT_EQ(result.error, "twice.txt:3: seed given more than once");
 }
 
 TEST(ScriptParserTest, StopsAtFirstBadLine) {

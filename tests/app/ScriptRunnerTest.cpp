@@ -92,6 +92,21 @@ TEST_F(ScriptRunnerTest, TheNextLineWaitsForASwipeToArrive) {
     EXPECT_GE(_log->calls[0].second, 31);
 }
 
+// `frames N` takes N frames, counting the one it runs on; `+0` runs in the same frame.
+TEST_F(ScriptRunnerTest, FramesHoldTheNextLineForThatManyFrames) {
+    Start("pause\nframes 1\nresume\nframes 10\nblur\n+0 focus\nframes 3\n");
+    int frames = 0;
+    while (!_runner->Finished() && frames < 100) {
+        _runtime.RunFrame(1.0f / 60.0f);
+        ++frames;
+    }
+    const std::vector<std::pair<std::string, std::int64_t>> expected = {
+        {"pause", 1}, {"resume", 3}, {"blur", 14}, {"focus", 14}};
+    EXPECT_EQ(_log->calls, expected);
+    // The last three frames are taken too: a recording ends on the frame its run did.
+    EXPECT_EQ(frames, 17);
+}
+
 TEST_F(ScriptRunnerTest, QuitEndsTheRunAndTellsTheComponents) {
     Start("quit\n");
     RunFrames(5);
