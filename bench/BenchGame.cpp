@@ -81,7 +81,7 @@ BenchGame::BenchGame(engine::Platform::Output output)
 }
 
 BenchGame::~BenchGame() {
-    Runtime().Scenes().UnloadAll();
+    Scenes(Runtime()).UnloadAll();
     Runtime().RemoveService(*_calendar);
     Runtime().RemoveService(*_ads);
     Runtime().RemoveService(*_analytics);
@@ -91,12 +91,12 @@ BenchGame::~BenchGame() {
 }
 
 bool BenchGame::BootToMainMenu(int maxFrames) {
-    Runtime().Scenes().LoadPermanentScene("_boot");
+    Scenes(Runtime()).LoadPermanentScene("_boot");
     for (int frame = 0; frame < maxFrames; ++frame) {
         RunFrame(HeadlessFrameSeconds);
         if (const game::GameManager* gameManager = Game();
             gameManager && gameManager->CurrentGameState() == game::GameState::MAINMENU &&
-            !Runtime().Scenes().HasPendingOperations()) {
+            !Scenes(Runtime()).HasPendingOperations()) {
             return true;
         }
     }

@@ -28,7 +28,7 @@ void LevelLoad(benchmark::State& state, const std::string& level) {
         state.SkipWithError("the game did not reach the main menu");
         return;
     }
-    engine::SceneManager& scenes = game.Runtime().Scenes();
+    engine::SceneManager& scenes = Scenes(game.Runtime());
     // The level the main menu shows goes first, as a level change would unload it.
     if (game::GameManager* gameManager = game.Game()) {
         scenes.UnloadSceneAsync(gameManager->CurrentLevelName());
@@ -66,7 +66,7 @@ void LevelLoadMemory(benchmark::State& state) {
         for (int load = 1; load <= 100; ++load) {
             gameManager._nextGameState = game::GameState::MAINMENU;
             gameManager.LoadLevel(levels[static_cast<std::size_t>(load) % levels.size()], false);
-            for (int frame = 0; frame < 60 || game.Runtime().Scenes().HasPendingOperations();
+            for (int frame = 0; frame < 60 || Scenes(game.Runtime()).HasPendingOperations();
                  ++frame) {
                 game.RunFrame(1.0f / 60.0f);
             }

@@ -76,6 +76,7 @@ void BuildLevel(engine::Runtime& runtime) {
 
 void RenderLevelHeadless(benchmark::State& state) {
     engine::Runtime runtime;
+    engine::SceneManager scenes(runtime);
     runtime.GetLog().SetEchoToStandardError(false);
     engine::Renderer renderer(std::make_unique<engine::NullRenderBackend>());
     BuildLevel(runtime);
@@ -83,7 +84,7 @@ void RenderLevelHeadless(benchmark::State& state) {
         renderer.Render(runtime);
     }
     state.counters["drawCalls"] = static_cast<double>(renderer.LastDrawCallCount());
-    runtime.Scenes().UnloadAll();
+    scenes.UnloadAll();
 }
 BENCHMARK(RenderLevelHeadless)->Unit(benchmark::kMicrosecond);
 
@@ -103,6 +104,7 @@ void RenderLevelOnGpu(benchmark::State& state) {
         return;
     }
     engine::Runtime runtime;
+    engine::SceneManager scenes(runtime);
     runtime.GetLog().SetEchoToStandardError(false);
     {
         engine::Renderer renderer(std::move(backend));
@@ -113,7 +115,7 @@ void RenderLevelOnGpu(benchmark::State& state) {
             benchmark::DoNotOptimize(context->ReadPixels().size());
         }
         state.counters["drawCalls"] = static_cast<double>(renderer.LastDrawCallCount());
-        runtime.Scenes().UnloadAll();
+        scenes.UnloadAll();
     }
 }
 // The game's settings (2048 shadow map, 4× multisampling), then neither.

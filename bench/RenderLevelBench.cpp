@@ -38,7 +38,7 @@ void RenderLargestLevel(benchmark::State& state) {
         for (int frame = 0; frame < 600; ++frame) {
             game.RunFrame(1.0f / 60.0f);
             if (gameManager.CurrentGameState() == game::GameState::RUNGAME &&
-                !game.Runtime().Scenes().HasPendingOperations()) {
+                !Scenes(game.Runtime()).HasPendingOperations()) {
                 break;
             }
         }

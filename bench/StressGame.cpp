@@ -149,7 +149,7 @@ bool StressGame::Start() {
     for (int frame = 0; frame < 600; ++frame) {
         _game.RunFrame(1.0f / 60.0f);
         if (gameManager.CurrentGameState() == game::GameState::RUNGAME &&
-            !Runtime().Scenes().HasPendingOperations()) {
+            !Scenes(Runtime()).HasPendingOperations()) {
             break;
         }
     }

@@ -28,12 +28,12 @@ std::string NameOf(game::GameState state) {
 }  // namespace
 
 GameStateObserver::GameStateObserver(engine::Runtime& runtime) : _runtime(runtime) {
-    _sceneLoadedSubscription = _runtime.Scenes().SceneLoaded.Subscribe(
+    _sceneLoadedSubscription = _runtime.LoadedScenes().SceneLoaded.Subscribe(
         _lifetime, [this](engine::Scene&) { WatchGameManager(); });
 }
 
 GameStateObserver::~GameStateObserver() {
-    _runtime.Scenes().SceneLoaded.Unsubscribe(_sceneLoadedSubscription);
+    _runtime.LoadedScenes().SceneLoaded.Unsubscribe(_sceneLoadedSubscription);
 }
 
 void GameStateObserver::WatchGameManager() {
@@ -78,7 +78,7 @@ nlohmann::ordered_json GameStateObserver::LevelField() const {
         return gameManager->CurrentLevelName();
     }
     // A level opened on its own is the active scene.
-    return _runtime.Scenes().ActiveScene().Name();
+    return Scenes(_runtime).ActiveScene().Name();
 }
 
 nlohmann::ordered_json GameStateObserver::PlayerField() const {

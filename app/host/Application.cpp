@@ -112,7 +112,7 @@ Application::~Application() {
         return;
     }
     // Objects go before the services they may still call while being destroyed.
-    GetRuntime().Scenes().UnloadAll();
+    Scenes(GetRuntime()).UnloadAll();
     if (_quitSignals) {
         _platform->RemoveInputSource(*_quitSignals);
     }
@@ -181,7 +181,7 @@ int Application::Run() {
     }
     // Without its boot scene a run would idle in an empty one, and validation would pass
     // a folder that holds no game at all.
-    if (!runtime.Scenes().IsKnownScene(BootSceneName)) {
+    if (!Scenes(runtime).IsKnownScene(BootSceneName)) {
         return FailWith(ExitBadInput,
                         fmt::format("tossfall: {}: not a content folder: there is no boot scene "
                                     "(scenes/{}.json)",
@@ -321,7 +321,7 @@ std::optional<int> Application::Start() {
     } catch (const std::exception& error) {
         return FailWith(ExitBadInput, fmt::format("tossfall: {}", error.what()));
     }
-    if (_options.scene && !runtime.Scenes().IsKnownScene(*_options.scene)) {
+    if (_options.scene && !Scenes(runtime).IsKnownScene(*_options.scene)) {
         return FailWith(ExitBadInput,
                         fmt::format("tossfall: --scene: there is no scene '{}'", *_options.scene));
     }
@@ -441,7 +441,7 @@ float Application::HeadlessFrameSeconds() const {
 
 void Application::LoadFirstScene() {
     engine::Runtime& runtime = GetRuntime();
-    engine::SceneManager& scenes = runtime.Scenes();
+    engine::SceneManager& scenes = Scenes(runtime);
     if (!_options.scene) {
         // The boot scene and its managers live for the whole run.
         scenes.LoadPermanentScene(BootSceneName);
@@ -500,7 +500,7 @@ int Application::Finish(int status) {
     // What the game looked like at the end, read before its objects go; their
     // destruction may still write files, and `end` is the last line of the trace.
     const nlohmann::ordered_json endFields = _observer->EndFields();
-    runtime.Scenes().UnloadAll();
+    Scenes(runtime).UnloadAll();
     return EndTrace(endFields, status);
 }
 

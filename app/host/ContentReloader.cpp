@@ -87,7 +87,7 @@ void ContentReloader::RestartLevel(engine::Runtime& runtime) {
         return;
     }
     // A designer's scene on its own: built again in place.
-    engine::SceneManager& scenes = runtime.Scenes();
+    engine::SceneManager& scenes = Scenes(runtime);
     if (scenes.GetSceneByName(*_soleScene) != nullptr) {
         scenes.UnloadSceneAsync(*_soleScene);
     }

@@ -15,7 +15,7 @@ namespace app {
 LevelMapCommand::Result LevelMapCommand::Run(engine::Platform& platform, const std::string& level,
                                              const std::filesystem::path& file,
                                              const std::optional<std::string>& trace) {
-    engine::SceneManager& scenes = platform.GetRuntime().Scenes();
+    engine::SceneManager& scenes = Scenes(platform.GetRuntime());
     if (!scenes.IsKnownScene(level)) {
         return {fmt::format("there is no scene '{}'", level)};
     }

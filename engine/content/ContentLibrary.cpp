@@ -15,7 +15,6 @@
 #include "engine/core/JsonNesting.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -91,7 +90,6 @@ void ContentLibrary::Scan(const std::filesystem::path& root) {
     }
     for (const auto& [name, file] : FindJsonFiles(root / "scenes")) {
         _scenes[name] = Source{file, std::nullopt};
-        RegisterWithSceneManager(name);
     }
     for (const auto& [name, file] : FindJsonFiles(root / "templates")) {
         _templates[name] = Source{file, std::nullopt};
@@ -113,7 +111,6 @@ void ContentLibrary::Rescan(const std::filesystem::path& root) {
 
 void ContentLibrary::AddScene(const std::string& name, nlohmann::json description) {
     _scenes[name] = Source{"scenes/" + name + ".json", std::move(description)};
-    RegisterWithSceneManager(name);
 }
 
 void ContentLibrary::AddTemplate(const std::string& name, nlohmann::json description) {
@@ -128,8 +125,8 @@ void ContentLibrary::AddAsset(const std::string& folder, const std::string& name
     shelf.loaded.erase(name);
 }
 
-void ContentLibrary::RegisterWithSceneManager(const std::string& name) {
-    _runtime.Scenes().RegisterScene(name, [this, name](Scene& scene) { BuildScene(name, scene); });
+bool ContentLibrary::HasScene(std::string_view name) const {
+    return _scenes.find(name) != _scenes.end();
 }
 
 const nlohmann::json& ContentLibrary::Parsed(Source& source) {

@@ -28,7 +28,7 @@ class Scene;
 //   scenes/NAME.json      { "objects": [ object descriptions ] }
 //   templates/NAME.json   one object description
 //   FOLDER/NAME.json      an asset of a registered kind (materials/, animators/, ...)
-// Scenes are offered to the scene manager by name; templates and assets are read on
+// The scene manager builds scenes from it by name; templates and assets are read on
 // first use and shared. Every problem is a ContentError naming file, object and field.
 class ContentLibrary {
 public:
@@ -39,7 +39,7 @@ public:
     // JSON, or nests deeper than any content needs (MaxJsonNesting).
     static nlohmann::json ParseJson(std::string_view text, const std::string& fileName);
 
-    // Finds the files under `root` and registers its scenes with the scene manager.
+    // Finds the files under `root`.
     void Scan(const std::filesystem::path& root);
     // Forgets every file read so far and scans `root` again: what changed on disk is
     // read anew on its next use. Objects already made keep what they were made from.
@@ -60,6 +60,7 @@ public:
 
     // Every scene the content holds, by name.
     std::vector<std::string> SceneNames() const;
+    bool HasScene(std::string_view name) const;
     bool HasTemplate(std::string_view name) const;
     TemplateRef FindTemplate(std::string_view name);
     template <class T>
@@ -99,7 +100,6 @@ private:
     };
 
     const nlohmann::json& Parsed(Source& source);
-    void RegisterWithSceneManager(const std::string& name);
     // Whether a build checks the rules of the components it makes.
     enum class Rules { Unchecked, Checked };
 

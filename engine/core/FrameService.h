@@ -15,6 +15,9 @@ public:
 
     // Step 1: platform events (window, touches, mouse, app pause / focus / quit).
     virtual void PollPlatformEvents(Runtime& /*runtime*/) {}
+    // Step 2: scene loads and unloads asked for on an earlier frame finish. Not guarded:
+    // a level that cannot be built stops the run as its content error.
+    virtual void FinishSceneOperations(Runtime& /*runtime*/) {}
     // Step 4, once per physics step after the physics-step hooks: the world step, then
     // contact and trigger callbacks.
     virtual void StepWorld(Runtime& /*runtime*/, float /*fixedDeltaTime*/) {}

@@ -9,7 +9,6 @@
 
 #include "engine/core/FrameService.h"
 #include "engine/core/GuardedCall.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -33,14 +32,14 @@ void CollectChildrenFirst(GameObject& object, std::vector<GameObject*>& order) {
 }
 }  // namespace
 
-Runtime::Runtime() : _scenes(std::make_unique<SceneManager>(*this)) {
+Runtime::Runtime() {
     _trace.BindClock(_time);
     _log.AddListener([this](std::string_view line) { _trace.Emit("log", {{"text", line}}); });
 }
 
 Runtime::~Runtime() {
     // Scenes go first: their components may still reach the clocks and the log.
-    _scenes.reset();
+    _loadedScenes.Clear();
 }
 
 void Runtime::ThrowMissingService(std::string_view what) {
@@ -84,7 +83,9 @@ void Runtime::RunFrame(float unscaledDeltaSeconds) {
     ForEachService("Platform events",
                    [&](FrameService& service) { service.PollPlatformEvents(*this); });
     Timed(FrameCost::Game, [&] {
-        _scenes->CompleteFinishedOperations();
+        for (FrameService* service : std::vector<FrameService*>(_services)) {
+            service->FinishSceneOperations(*this);
+        }
         RunFirstActivations();
     });
     RunPhysicsSteps();
@@ -197,7 +198,7 @@ GameObject& Runtime::CreateObject(std::string name) {
 }
 
 Scene& Runtime::ActiveScene() {
-    return _scenes->ActiveScene();
+    return _loadedScenes.Active();
 }
 
 void Runtime::Destroy(GameObject& object, float delaySeconds) {
@@ -359,12 +360,12 @@ void Runtime::DiscardCreationBatch() {
 }
 
 Scene& Runtime::PermanentScene() {
-    return _scenes->PermanentScene();
+    return _loadedScenes.Permanent();
 }
 
 void Runtime::KeepAlive(GameObject& object) {
     GameObject& root = object.Root();
-    Scene& permanent = _scenes->PermanentScene();
+    Scene& permanent = _loadedScenes.Permanent();
     if (&root.OwnerScene() != &permanent) {
         root.MoveToScene(permanent);
     }
@@ -378,7 +379,7 @@ bool Runtime::Findable(const Component& component, bool includeInactive) const {
 }
 
 GameObject* Runtime::FindWithTag(std::string_view tag) const {
-    for (Scene* scene : _scenes->LoadedScenes()) {
+    for (Scene* scene : _loadedScenes.All()) {
         for (const auto& object : scene->Objects()) {
             if (object->CompareTag(tag) && object->ActiveInHierarchy() &&
                 !object->IsBeingDestroyed()) {
@@ -391,7 +392,7 @@ GameObject* Runtime::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
-    for (Scene* scene : _scenes->LoadedScenes()) {
+    for (Scene* scene : _loadedScenes.All()) {
         for (const auto& object : scene->Objects()) {
             if (object->CompareTag(tag) && object->ActiveInHierarchy() &&
                 !object->IsBeingDestroyed()) {
@@ -403,7 +404,7 @@ std::vector<GameObject*> Runtime::FindAllWithTag(std::string_view tag) const {
 }
 
 GameObject* Runtime::FindByName(std::string_view name) const {
-    for (Scene* scene : _scenes->LoadedScenes()) {
+    for (Scene* scene : _loadedScenes.All()) {
         for (const auto& object : scene->Objects()) {
             if (object->Name() == name && object->ActiveInHierarchy() &&
                 !object->IsBeingDestroyed()) {

@@ -18,12 +18,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSet.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 
 namespace engine {
-
-class SceneManager;
 
 // One running world: the clocks, the scenes, every component, and the frame loop
 // that calls them in a fixed order (see RunFrame). Its methods come in three parts:
@@ -39,7 +38,8 @@ public:
     Log& GetLog() { return _log; }
     Trace& GetTrace() { return _trace; }
     RoutineScheduler& Routines() { return _routines; }
-    SceneManager& Scenes() { return *_scenes; }
+    // The loaded scenes; the scene manager (engine/scene) loads and unloads them.
+    SceneSet& LoadedScenes() { return _loadedScenes; }
     // Real time spent by the recent frames, for the debug overlay.
     const FrameTimings& Timings() const { return _timings; }
 
@@ -179,7 +179,7 @@ private:
     Log _log;
     Trace _trace;
     RoutineScheduler _routines{_time, _log};
-    std::unique_ptr<SceneManager> _scenes;
+    SceneSet _loadedScenes{*this};
     std::vector<FrameService*> _services;
 
     // Every live component in creation order; destroyed ones leave a null until compaction.

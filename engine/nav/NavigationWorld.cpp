@@ -13,7 +13,6 @@
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
-#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
@@ -26,14 +25,14 @@ constexpr float MaxCrowdStep = 0.1f;
 NavigationWorld::NavigationWorld(Runtime& runtime, const NavMeshSettings& settings)
     : _runtime(runtime), _settings(settings) {
     _loadedSubscription =
-        runtime.Scenes().SceneLoaded.Subscribe([this](Scene& /*scene*/) { Rebake(); });
-    _unloadedSubscription =
-        runtime.Scenes().SceneUnloaded.Subscribe([this](const std::string& /*name*/) { Rebake(); });
+        runtime.LoadedScenes().SceneLoaded.Subscribe([this](Scene& /*scene*/) { Rebake(); });
+    _unloadedSubscription = runtime.LoadedScenes().SceneUnloaded.Subscribe(
+        [this](const std::string& /*name*/) { Rebake(); });
 }
 
 NavigationWorld::~NavigationWorld() {
-    _runtime.Scenes().SceneLoaded.Unsubscribe(_loadedSubscription);
-    _runtime.Scenes().SceneUnloaded.Unsubscribe(_unloadedSubscription);
+    _runtime.LoadedScenes().SceneLoaded.Unsubscribe(_loadedSubscription);
+    _runtime.LoadedScenes().SceneUnloaded.Unsubscribe(_unloadedSubscription);
     _runtime.RemoveService(*this);
     for (NavMeshAgent* agent : _agents) {
         agent->ForgetWorld();
@@ -54,7 +53,7 @@ void NavigationWorld::Rebake() {
 }
 
 bool NavigationWorld::BakeLoadedScenes() {
-    const NavGeometry geometry = LevelGeometry::Gather(_runtime.Scenes().LoadedScenes(), _settings);
+    const NavGeometry geometry = LevelGeometry::Gather(_runtime.LoadedScenes().All(), _settings);
     if (geometry.Empty()) {
         // A menu or an empty boot scene: nothing to walk on, and nothing wrong.
         ClearMesh();

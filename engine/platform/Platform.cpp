@@ -59,7 +59,7 @@ void Platform::RemoveInputSource(FrameService& source) {
 
 Platform::~Platform() {
     // Objects go first: their destruction hooks may still call the services.
-    _runtime.Scenes().UnloadAll();
+    _scenes.UnloadAll();
     _runtime.RemoveService(_tweens);
     _runtime.RemoveService(_audio);
     _ui.reset();

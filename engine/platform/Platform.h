@@ -10,6 +10,7 @@
 #include "engine/nav/NavigationWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/Storage.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiServices.h"
@@ -60,6 +61,7 @@ private:
     Storage _storage{_runtime};
     ComponentRegistry _registry;
     ContentLibrary _content{_runtime, _registry};
+    SceneManager _scenes{_runtime, _content};
     Input _input{_runtime.GetLog()};
     PhysicsWorld _physics{_runtime};
     NavigationWorld _navigation{_runtime};

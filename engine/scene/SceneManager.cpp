@@ -2,52 +2,64 @@
 
 #include <algorithm>
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GuardedCall.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
 
-namespace {
-constexpr const char* FallbackPermanentSceneName = "DontDestroyOnLoad";
+SceneManager::SceneManager(Runtime& runtime) : _runtime(runtime), _loaded(runtime.LoadedScenes()) {
+    _runtime.AddService(*this);
 }
 
-SceneManager::SceneManager(Runtime& runtime) : _runtime(runtime) {}
+SceneManager::SceneManager(Runtime& runtime, ContentLibrary& content) : SceneManager(runtime) {
+    _content = &content;
+}
 
-SceneManager::~SceneManager() = default;
+SceneManager::~SceneManager() {
+    _runtime.RemoveService(*this);
+}
+
+SceneManager& Scenes(const Runtime& runtime) {
+    return runtime.RequiredService<SceneManager>("scene manager");
+}
 
 void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
     _catalogue[std::move(name)] = std::move(builder);
 }
 
 bool SceneManager::IsKnownScene(std::string_view name) const {
-    return _catalogue.find(name) != _catalogue.end();
+    return _catalogue.find(name) != _catalogue.end() ||
+           (_content != nullptr && _content->HasScene(name));
 }
 
 Scene& SceneManager::BuildScene(std::string_view name, bool permanent) {
-    _scenes.push_back(std::make_unique<Scene>(_runtime, std::string(name)));
-    Scene& scene = *_scenes.back();
+    Scene& scene = _loaded.Add(std::string(name));
     if (permanent) {
-        _permanent = Handle<Scene>(scene);
+        _loaded.SetPermanent(scene);
     }
-    if (!_active) {
-        _active = Handle<Scene>(scene);
+    // A builder registered in code comes before a content file of the same name.
+    SceneBuilder builder;
+    if (auto found = _catalogue.find(name); found != _catalogue.end()) {
+        builder = found->second;
+    } else if (_content != nullptr && _content->HasScene(name)) {
+        builder = [this, name](Scene& into) { _content->BuildScene(name, into); };
     }
-    auto found = _catalogue.find(name);
-    if (found != _catalogue.end()) {
+    if (builder) {
         // Every object of the scene exists before the first of them wakes.
         _runtime.BeginCreationBatch();
         try {
-            found->second(scene);
+            builder(scene);
         } catch (...) {
             // A scene that cannot be built is not loaded at all.
             _runtime.DiscardCreationBatch();
-            Remove(scene);
+            _loaded.Remove(scene);
             throw;
         }
         _runtime.EndCreationBatch();
     }
-    SceneLoaded.Raise(scene);
+    _loaded.SceneLoaded.Raise(scene);
     return scene;
 }
 
@@ -99,9 +111,9 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
     auto operation = std::make_shared<AsyncOperation>(
         AsyncOperation::Kind::Unload, std::string(name), _runtime.GetTime().FrameCount());
     // The oldest loaded copy of that name that nobody is unloading yet...
-    for (const auto& scene : _scenes) {
-        if (scene->Name() == name && scene.get() != _permanent.Get() &&
-            !IsClaimedForUnload(scene.get(), nullptr)) {
+    for (Scene* scene : _loaded.All()) {
+        if (scene->Name() == name && !_loaded.IsPermanent(*scene) &&
+            !IsClaimedForUnload(scene, nullptr)) {
             operation->_scene = Handle<Scene>(*scene);
             break;
         }
@@ -153,59 +165,27 @@ void SceneManager::CompleteUnload(AsyncOperation& operation) {
         _unloadAfterLoad.erase(waiting);
     }
     if (Scene* scene = operation._scene.Get()) {
-        Remove(*scene);
+        _loaded.Remove(*scene);
     }
-    SceneUnloaded.Raise(operation.SceneName());
+    _loaded.SceneUnloaded.Raise(operation.SceneName());
     GuardedCall(_runtime.GetLog(), "A scene unload handler", operation.SceneName(),
                 [&] { operation.Complete(); });
-}
-
-void SceneManager::Remove(Scene& scene) {
-    // Destruction hooks run for every object, children first; hooks may create or
-    // destroy other objects of this scene, so take the roots one at a time.
-    while (!scene.Objects().empty()) {
-        GameObject& root = scene.Objects().back()->Root();
-        _runtime.DestroyImmediately(root);
-    }
-    if (_active.Get() == &scene) {
-        // A level still loaded takes over, so that run-time objects do not fall back to
-        // the permanent scene and outlive every later level.
-        _active = nullptr;
-        for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
-            if (it->get() != &scene && it->get() != _permanent.Get()) {
-                _active = Handle<Scene>(**it);
-                break;
-            }
-        }
-    }
-    _scenes.erase(std::remove_if(_scenes.begin(), _scenes.end(),
-                                 [&](const auto& owned) { return owned.get() == &scene; }),
-                  _scenes.end());
 }
 
 void SceneManager::UnloadAll() {
     _pending.clear();
     _unloadAfterLoad.clear();
-    while (!_scenes.empty()) {
-        Remove(*_scenes.back());
+    while (!_loaded.Empty()) {
+        _loaded.Remove(*_loaded.All().back());
     }
 }
 
 Scene& SceneManager::ActiveScene() {
-    if (Scene* active = _active.Get()) {
-        return *active;
-    }
-    if (_permanent) {
-        return *_permanent;
-    }
-    if (!_scenes.empty()) {
-        return *_scenes.front();
-    }
-    return PermanentScene();
+    return _loaded.Active();
 }
 
 bool SceneManager::SetActiveScene(Scene& scene) {
-    _active = Handle<Scene>(scene);
+    _loaded.SetActive(scene);
     return true;
 }
 
@@ -217,29 +197,7 @@ bool SceneManager::SetActiveScene(std::string_view name) {
 }
 
 Scene& SceneManager::PermanentScene() {
-    if (!_permanent) {
-        _scenes.push_back(std::make_unique<Scene>(_runtime, FallbackPermanentSceneName));
-        _permanent = Handle<Scene>(*_scenes.back());
-    }
-    return *_permanent;
-}
-
-Scene* SceneManager::GetSceneByName(std::string_view name) const {
-    // The newest copy: a reloaded level replaces the one being unloaded.
-    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
-        if ((*it)->Name() == name) {
-            return it->get();
-        }
-    }
-    return nullptr;
-}
-
-std::vector<Scene*> SceneManager::LoadedScenes() const {
-    std::vector<Scene*> scenes;
-    for (const auto& scene : _scenes) {
-        scenes.push_back(scene.get());
-    }
-    return scenes;
+    return _loaded.Permanent();
 }
 
 }  // namespace engine

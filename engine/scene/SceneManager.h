@@ -7,24 +7,33 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/FrameService.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSet.h"
 #include "engine/scene/AsyncOperation.h"
 
 namespace engine {
 
+class ContentLibrary;
 class Runtime;
 
-// The loaded scenes, additive asynchronous loads and unloads, and the active scene.
-// Scenes are known by name through a catalogue of builders (the content files, or
-// code in tests); a load of a name the catalogue does not know is refused.
-class SceneManager {
+// Loads and unloads scenes, at once or additively and asynchronously, into the runtime's
+// set of loaded scenes, and chooses the active one. Scenes are known by name: the scenes of
+// the content library it was given, and builders registered in code (tests); a load of a
+// name neither knows is refused. It joins the runtime's services when made and leaves
+// them when it goes; its part in the frame is step 2.
+class SceneManager : public FrameService {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
 
     explicit SceneManager(Runtime& runtime);
-    ~SceneManager();
+    SceneManager(Runtime& runtime, ContentLibrary& content);
+    ~SceneManager() override;
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
 
+    // The content library whose scene files it builds by name.
+    void BuildScenesFrom(ContentLibrary& content) { _content = &content; }
     void RegisterScene(std::string name, SceneBuilder builder);
     bool IsKnownScene(std::string_view name) const;
 
@@ -40,6 +49,7 @@ public:
 
     // Frame step 2: finishes every operation requested on an earlier frame, in order.
     void CompleteFinishedOperations();
+    void FinishSceneOperations(Runtime& /*runtime*/) override { CompleteFinishedOperations(); }
     bool HasPendingOperations() const { return !_pending.empty(); }
 
     // Objects created at run time go to the active scene.
@@ -50,13 +60,10 @@ public:
     // The scene whose objects live for the whole run: the boot scene once it is set,
     // otherwise a scene made for the purpose.
     Scene& PermanentScene();
-    void SetPermanentScene(Scene& scene) { _permanent = Handle<Scene>(scene); }
+    void SetPermanentScene(Scene& scene) { _loaded.SetPermanent(scene); }
 
-    Scene* GetSceneByName(std::string_view name) const;
-    std::vector<Scene*> LoadedScenes() const;
-
-    Event<Scene&> SceneLoaded;
-    Event<const std::string&> SceneUnloaded;
+    Scene* GetSceneByName(std::string_view name) const { return _loaded.Named(name); }
+    std::vector<Scene*> LoadedScenes() const { return _loaded.All(); }
 
     // Unloads everything, permanent scene included, running destruction hooks.
     void UnloadAll();
@@ -66,17 +73,18 @@ private:
     Scene& BuildScene(std::string_view name, bool permanent = false);
     void CompleteLoad(AsyncOperation& operation);
     void CompleteUnload(AsyncOperation& operation);
-    void Remove(Scene& scene);
     bool IsClaimedForUnload(const Scene* scene, const AsyncOperation* load) const;
 
     Runtime& _runtime;
+    SceneSet& _loaded;
+    ContentLibrary* _content = nullptr;
     std::map<std::string, SceneBuilder, std::less<>> _catalogue;
-    std::vector<std::unique_ptr<Scene>> _scenes;
     std::vector<std::shared_ptr<AsyncOperation>> _pending;
     // For a pending unload whose scene was still loading when it was asked for.
     std::map<const AsyncOperation*, std::shared_ptr<AsyncOperation>> _unloadAfterLoad;
-    Handle<Scene> _active;
-    Handle<Scene> _permanent;
 };
+
+// The run's scene manager, which the host always makes.
+SceneManager& Scenes(const Runtime& runtime);
 
 }  // namespace engine

@@ -48,7 +48,7 @@ void GameManager::ReturnToMainMenu() {
 }
 
 bool GameManager::LoadLevel(const std::string& levelName, bool /*reload*/) {
-    engine::SceneManager& scenes = GetRuntime().Scenes();
+    engine::SceneManager& scenes = Scenes(GetRuntime());
     if (!_currentLevelName.empty()) {
         // Objects made from here on belong to the boot scene, not to the level going.
         if (!scenes.SetActiveScene(BootSceneName)) {
@@ -82,7 +82,7 @@ bool GameManager::LoadLevel(const std::string& levelName, bool /*reload*/) {
 
 void GameManager::UnloadLevel(const std::string& levelName, bool /*reload*/) {
     engine::Runtime& runtime = GetRuntime();
-    std::shared_ptr<engine::AsyncOperation> unload = runtime.Scenes().UnloadSceneAsync(levelName);
+    std::shared_ptr<engine::AsyncOperation> unload = Scenes(runtime).UnloadSceneAsync(levelName);
     if (!unload) {
         return;
     }
@@ -109,7 +109,7 @@ void GameManager::OnLoadOperationComplete(engine::AsyncOperation& load) {
         }
     }
     // Effects and spawned copies made during play then go away with the level.
-    GetRuntime().Scenes().SetActiveScene(_currentLevelName);
+    Scenes(GetRuntime()).SetActiveScene(_currentLevelName);
 }
 
 void GameManager::OnUnloadOperationComplete(engine::AsyncOperation& /*unload*/) {}

@@ -93,7 +93,7 @@ void LevelCheck::Run(engine::ContentLibrary& content) {
 }
 
 void LevelCheck::CheckBake(engine::ContentLibrary& content, const std::string& sceneName) {
-    engine::SceneManager& scenes = content.GetRuntime().Scenes();
+    engine::SceneManager& scenes = Scenes(content.GetRuntime());
     const LoadedForCheck loaded(scenes);
     if (scenes.IsKnownScene(BootSceneName)) {
         scenes.LoadPermanentScene(BootSceneName);
@@ -105,7 +105,7 @@ void LevelCheck::CheckBake(engine::ContentLibrary& content, const std::string& s
 void LevelCheck::CheckLevel(engine::ContentLibrary& content, const Level& toCheck) {
     const std::string& sceneName = toCheck.sceneName;
     engine::Runtime& runtime = content.GetRuntime();
-    engine::SceneManager& scenes = runtime.Scenes();
+    engine::SceneManager& scenes = Scenes(runtime);
     const engine::NavigationWorld* navigation = runtime.Service<engine::NavigationWorld>();
     if (navigation == nullptr) {
         throw engine::ContentError("levels cannot be checked without navigation");
@@ -138,7 +138,7 @@ void LevelCheck::CheckLevel(engine::ContentLibrary& content, const Level& toChec
 
 std::vector<LevelCheck::Level> LevelCheck::ReachableLevels(engine::ContentLibrary& content) {
     engine::Runtime& runtime = content.GetRuntime();
-    const engine::SceneManager& scenes = runtime.Scenes();
+    const engine::SceneManager& scenes = Scenes(runtime);
     std::vector<Level> levels;
     if (!scenes.IsKnownScene(BootSceneName)) {
         return levels;

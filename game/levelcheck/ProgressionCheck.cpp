@@ -27,7 +27,7 @@ void Require(const engine::SceneManager& scenes, const engine::GameObject& holde
 
 void ProgressionCheck::Run(engine::ContentLibrary& content) {
     engine::Runtime& runtime = content.GetRuntime();
-    const engine::SceneManager& scenes = runtime.Scenes();
+    const engine::SceneManager& scenes = Scenes(runtime);
     if (!scenes.IsKnownScene(BootSceneName)) {
         return;
     }

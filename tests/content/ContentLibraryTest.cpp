@@ -78,14 +78,15 @@ protected:
     }
 
     engine::Scene& Load(const std::string& name) {
-        engine::Scene& scene = _runtime.Scenes().LoadSceneImmediately(name);
-        _runtime.Scenes().SetActiveScene(scene);
+        engine::Scene& scene = Scenes(_runtime).LoadSceneImmediately(name);
+        Scenes(_runtime).SetActiveScene(scene);
         return scene;
     }
 
     engine::Runtime _runtime;
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
+    engine::SceneManager _scenes{_runtime, _content};
 };
 
 TEST_F(ContentLibraryTest, EveryFieldKindIsReadFromTheFile) {
@@ -201,7 +202,7 @@ TEST_F(ContentLibraryTest, TemplateCopiesWakeAtOnceWhereTheyAreAsked) {
     EXPECT_EQ(placed.Position(), glm::vec3(3, 0, -2));
     EXPECT_NEAR(placed.EulerAngles().y, 180.0f, 1e-3);
     EXPECT_NE(placed.GetComponent<Spinner>()->target.Get(), spinner->target.Get());
-    EXPECT_EQ(&placed.OwnerScene(), &_runtime.Scenes().ActiveScene());
+    EXPECT_EQ(&placed.OwnerScene(), &Scenes(_runtime).ActiveScene());
 }
 
 TEST_F(ContentLibraryTest, SceneCopiesOfTemplatesTakeOverridesAndTheirOwnTransform) {
@@ -334,6 +335,7 @@ TEST_F(ContentLibraryTest, TheValidatorRefusesWhatBreaksARuleThatARunOnlyLogs) {
         engine::Runtime runtime;
         runtime.GetLog().SetEchoToStandardError(false);
         engine::ContentLibrary content(runtime, _registry);
+        engine::SceneManager scenes(runtime, content);
         content.AddTemplate("Thing", json::parse(R"({"name": "Thing"})"));
         content.AddScene("Rules", json::parse(c.scene));
         std::string message;
@@ -346,7 +348,7 @@ TEST_F(ContentLibraryTest, TheValidatorRefusesWhatBreaksARuleThatARunOnlyLogs) {
             EXPECT_NE(message.find(mention), std::string::npos) << c.what << ": " << message;
         }
         // A run takes the scene as it is: the component copes without, and says so.
-        EXPECT_NO_THROW(runtime.Scenes().LoadSceneImmediately("Rules")) << c.what;
+        EXPECT_NO_THROW(scenes.LoadSceneImmediately("Rules")) << c.what;
     }
 }
 
@@ -373,7 +375,7 @@ TEST_F(ContentLibraryTest, ValidationRunsNoHookAndLeavesNothingBehind) {
     _content.AddTemplate("T", json::parse(R"({"name": "T", "components": [{"type": "Spinner"}]})"));
     _content.ValidateAll();
     EXPECT_EQ(_runtime.LiveComponentCount(), 0u);
-    EXPECT_TRUE(_runtime.Scenes().LoadedScenes().empty());
+    EXPECT_TRUE(Scenes(_runtime).LoadedScenes().empty());
 }
 
 TEST_F(ContentLibraryTest, ATemplateThatContainsItselfIsAnErrorNotACrash) {
@@ -386,8 +388,8 @@ TEST_F(ContentLibraryTest, AFailedLoadLeavesNoHalfBuiltScene) {
     _content.AddScene(
         "Broken", json::parse(R"({"objects": [{"name": "A", "components": [{"type": "Spinner"}]},
                                                              {"name": "B", "components": [{"type": "Nope"}]}]})"));
-    EXPECT_THROW(_runtime.Scenes().LoadSceneImmediately("Broken"), ContentError);
-    EXPECT_EQ(_runtime.Scenes().GetSceneByName("Broken"), nullptr);
+    EXPECT_THROW(Scenes(_runtime).LoadSceneImmediately("Broken"), ContentError);
+    EXPECT_EQ(Scenes(_runtime).GetSceneByName("Broken"), nullptr);
     EXPECT_EQ(_runtime.LiveComponentCount(), 0u);
 }
 
@@ -402,13 +404,14 @@ TEST(ContentFiles, FilesOnDiskAreFoundAndBadJsonIsNamed) {
     runtime.GetLog().SetEchoToStandardError(false);
     engine::ComponentRegistry registry;
     engine::ContentLibrary content(runtime, registry);
+    engine::SceneManager scenes(runtime, content);
     content.Scan(root);
-    EXPECT_TRUE(runtime.Scenes().IsKnownScene("Good"));
-    EXPECT_TRUE(runtime.Scenes().IsKnownScene("Bad"));
-    EXPECT_FALSE(runtime.Scenes().IsKnownScene("Missing"));
-    EXPECT_EQ(runtime.Scenes().LoadSceneImmediately("Good").ObjectCount(), 1u);
+    EXPECT_TRUE(scenes.IsKnownScene("Good"));
+    EXPECT_TRUE(scenes.IsKnownScene("Bad"));
+    EXPECT_FALSE(scenes.IsKnownScene("Missing"));
+    EXPECT_EQ(scenes.LoadSceneImmediately("Good").ObjectCount(), 1u);
     try {
-        runtime.Scenes().LoadSceneImmediately("Bad");
+        scenes.LoadSceneImmediately("Bad");
         ADD_FAILURE() << "a malformed file loaded";
     } catch (const ContentError& error) {
         const std::string message = error.what();
@@ -435,10 +438,11 @@ TEST(ContentFiles, AFileLargerThanTheLimitIsRefusedNamingTheFileAndTheLimit) {
     runtime.GetLog().SetEchoToStandardError(false);
     engine::ComponentRegistry registry;
     engine::ContentLibrary content(runtime, registry);
+    engine::SceneManager scenes(runtime, content);
     content.Scan(root);
-    EXPECT_EQ(runtime.Scenes().LoadSceneImmediately("AtTheLimit").ObjectCount(), 1u);
+    EXPECT_EQ(scenes.LoadSceneImmediately("AtTheLimit").ObjectCount(), 1u);
     try {
-        runtime.Scenes().LoadSceneImmediately("OverTheLimit");
+        scenes.LoadSceneImmediately("OverTheLimit");
         ADD_FAILURE() << "a file over the limit loaded";
     } catch (const ContentError& error) {
         EXPECT_EQ(std::string(error.what()),

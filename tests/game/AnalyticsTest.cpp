@@ -103,7 +103,7 @@ TEST_F(AnalyticsTest, ASecondFacadeOrAnalyticsManagerRemovesItsOwnObject) {
     game::ThirdPartyManager* facade = game::ThirdPartyManager::Instance.Get();
     game::AnalyticsManager* analytics = game::AnalyticsManager::myAnalyticsManager.Get();
 
-    world.Runtime().Scenes().LoadSceneAsync("Extras");
+    Scenes(world.Runtime()).LoadSceneAsync("Extras");
     world.RunFrames(2);
 
     EXPECT_EQ(world.Runtime().FindByName("Facade Copy"), nullptr);

@@ -65,21 +65,21 @@ TEST_F(GameManagerTest, StartUpBootsThenOpensTheMenuOverLevelOneOnceItHasLoaded)
     // The current state starts as MAINMENU, so BOOT is announced with it as previous.
     EXPECT_THAT(world.states, ElementsAre(StateChange{GameState::BOOT, GameState::MAINMENU}));
     EXPECT_EQ(world.Game().CurrentLevelName(), "Level1");
-    EXPECT_EQ(world.Runtime().Scenes().GetSceneByName("Level1"), nullptr);
+    EXPECT_EQ(Scenes(world.Runtime()).GetSceneByName("Level1"), nullptr);
 
     world.RunFrames(1);
     EXPECT_THAT(world.states, ElementsAre(StateChange{GameState::BOOT, GameState::MAINMENU},
                                           StateChange{GameState::MAINMENU, GameState::BOOT}));
     EXPECT_EQ(world.Game().CurrentLevelIndex(), 1);
-    EXPECT_EQ(&world.Runtime().Scenes().ActiveScene(),
-              world.Runtime().Scenes().GetSceneByName("Level1"));
+    EXPECT_EQ(&Scenes(world.Runtime()).ActiveScene(),
+              Scenes(world.Runtime()).GetSceneByName("Level1"));
     EXPECT_EQ(world.Runtime().GetTime().TargetFrameRate(), 60);
     EXPECT_THAT(world.SkyColours(), ElementsAre("normal"));
 }
 
 TEST_F(GameManagerTest, BootMakesTheSystemCopiesThePlayerAndTheCameraInTheBootScene) {
     GameWorld& world = Booted();
-    engine::Scene* boot = world.Runtime().Scenes().GetSceneByName("_boot");
+    engine::Scene* boot = Scenes(world.Runtime()).GetSceneByName("_boot");
     ASSERT_NE(boot, nullptr);
 
     game::GameManager& gameManager = world.Game();

@@ -178,7 +178,7 @@ GameWorld::GameWorld(const std::optional<std::filesystem::path>& dataDirectory, 
 }
 
 GameWorld::~GameWorld() {
-    Runtime().Scenes().UnloadAll();
+    Scenes(Runtime()).UnloadAll();
     if (_advertsRun) {
         Runtime().RemoveService(_ads);
     }
@@ -188,7 +188,7 @@ GameWorld::~GameWorld() {
 }
 
 void GameWorld::LoadBootScene() {
-    engine::SceneManager& scenes = Runtime().Scenes();
+    engine::SceneManager& scenes = Scenes(Runtime());
     scenes.SetPermanentScene(scenes.LoadSceneImmediately("_boot"));
     // Before the first frame, so that the BOOT announcement is seen too.
     Game().OnGameStateChange.Subscribe(_recorderLife, Runtime().GetLog(),

@@ -30,7 +30,7 @@ protected:
 
     std::vector<std::string> LoadedLevels() {
         std::vector<std::string> names;
-        for (engine::Scene* scene : _world->Runtime().Scenes().LoadedScenes()) {
+        for (engine::Scene* scene : Scenes(_world->Runtime()).LoadedScenes()) {
             if (scene->Name() != "_boot") {
                 names.push_back(scene->Name());
             }
@@ -63,7 +63,7 @@ TEST_F(LevelLoadingTest, RequestsPastTheLastLevelLoadTheCelebrationLevelAndRemov
         EXPECT_EQ(world.Game().CurrentLevelName(), c.scene);
         EXPECT_EQ(world.Game().CurrentLevelIndex(), c.index);
         EXPECT_EQ(world.PlayOffered(), c.playOffered);
-        EXPECT_EQ(world.Runtime().Scenes().ActiveScene().Name(), c.scene);
+        EXPECT_EQ(Scenes(world.Runtime()).ActiveScene().Name(), c.scene);
     }
 }
 
@@ -122,13 +122,13 @@ TEST_F(LevelLoadingTest, OnlyTheLastOfSeveralPendingLoadsChangesTheState) {
     EXPECT_THAT(world.states, ElementsAre(StateChange{GameState::RUNGAME, GameState::MAINMENU}));
     EXPECT_EQ(world.Game().CurrentLevelName(), "Level3");
     EXPECT_THAT(LoadedLevels(), ElementsAre("Level3"));
-    EXPECT_EQ(world.Runtime().Scenes().ActiveScene().Name(), "Level3");
+    EXPECT_EQ(Scenes(world.Runtime()).ActiveScene().Name(), "Level3");
 }
 
 TEST_F(LevelLoadingTest, ReloadingReplacesTheLevelWithAFreshCopyOfTheSameName) {
     GameWorld& world = Booted();
     world.PlayLevel(2);
-    engine::Handle<engine::Scene> first(world.Runtime().Scenes().GetSceneByName("Level2"));
+    engine::Handle<engine::Scene> first(Scenes(world.Runtime()).GetSceneByName("Level2"));
     world.Game().EndGame(false);
     world.states.clear();
 

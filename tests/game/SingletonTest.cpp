@@ -74,7 +74,7 @@ TEST_F(SingletonTest, ALevelWithItsOwnGameManagerLeavesTheRunningGameAlone) {
     game::GameManager* running = &world.Game();
     world.states.clear();
 
-    world.Runtime().Scenes().LoadSceneAsync("Standalone");
+    Scenes(world.Runtime()).LoadSceneAsync("Standalone");
     world.RunFrames(2);
 
     EXPECT_EQ(world.LogLinesWith(DuplicateLine), 1);

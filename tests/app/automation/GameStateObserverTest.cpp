@@ -57,7 +57,7 @@ protected:
         _content.AddScene("Level1", {{"objects", json::array({{{"name", "Ground"}}})}});
     }
     ~GameStateObserverTest() override {
-        _runtime.Scenes().UnloadAll();
+        Scenes(_runtime).UnloadAll();
         _runtime.RemoveService(_observer);
         _runtime.RemoveService(_storage);
         std::error_code ignored;
@@ -65,7 +65,7 @@ protected:
     }
 
     void Boot() {
-        _runtime.Scenes().SetPermanentScene(_runtime.Scenes().LoadSceneImmediately("_boot"));
+        Scenes(_runtime).SetPermanentScene(Scenes(_runtime).LoadSceneImmediately("_boot"));
     }
     void RunFrames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -95,6 +95,7 @@ protected:
     engine::Storage _storage{_runtime};
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
+    engine::SceneManager _scenes{_runtime, _content};
     app::GameStateObserver _observer{_runtime};
 };
 

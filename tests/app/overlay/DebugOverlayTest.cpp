@@ -13,7 +13,7 @@ class DebugOverlayTest : public ::testing::Test {
 protected:
     DebugOverlayTest() { _platform.GetRuntime().AddService(_overlay); }
     ~DebugOverlayTest() override {
-        _platform.GetRuntime().Scenes().UnloadAll();
+        Scenes(_platform.GetRuntime()).UnloadAll();
         _platform.GetRuntime().RemoveService(_overlay);
     }
 

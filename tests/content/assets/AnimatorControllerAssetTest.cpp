@@ -56,6 +56,7 @@ protected:
     engine::Runtime _runtime;
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
+    engine::SceneManager _scenes{_runtime, _content};
 };
 
 TEST_F(AnimatorContentTest, TheCharacterControllerHasTheStatesAndParametersOfAPlayer) {
@@ -104,8 +105,8 @@ TEST_F(AnimatorContentTest, AFileSceneCharacterRunsThrowsDiesAndCelebrates) {
         {"name": "Player", "components": [{"type": "Animator", "controller": {"animator": "Character"}}]},
         {"name": "Shop", "components": [{"type": "Animator", "controller": {"animator": "Character"}}]}
     ]})"));
-    engine::Scene& scene = _runtime.Scenes().LoadSceneImmediately("Arena");
-    _runtime.Scenes().SetActiveScene(scene);
+    engine::Scene& scene = Scenes(_runtime).LoadSceneImmediately("Arena");
+    Scenes(_runtime).SetActiveScene(scene);
     engine::Animator& player = *_runtime.FindByName("Player")->GetComponent<engine::Animator>();
     engine::Animator& shop = *_runtime.FindByName("Shop")->GetComponent<engine::Animator>();
     EXPECT_EQ(player.controller, shop.controller);  // one shared description

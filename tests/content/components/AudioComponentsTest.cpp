@@ -25,6 +25,7 @@ protected:
     AudioSourceContentTest() {
         engine::RegisterAudioComponents(_registry);
         _content.RegisterAssetKind<engine::AudioClip>();
+        _scenes.BuildScenesFrom(_content);
         _content.AddAsset("clips", "Beep",
                           {{"seconds", 0.5},
                            {"instruments", {{"tone", {{"wave", "sine"}}}}},
@@ -34,7 +35,7 @@ protected:
     engine::Scene& Load(json source) {
         _content.AddScene(
             "Room", {{"objects", {{{"name", "Speaker"}, {"components", {std::move(source)}}}}}});
-        return _runtime.Scenes().LoadSceneImmediately("Room");
+        return Scenes(_runtime).LoadSceneImmediately("Room");
     }
 
     engine::ComponentRegistry _registry;

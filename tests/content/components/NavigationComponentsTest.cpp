@@ -31,6 +31,7 @@ TEST_F(NavigationContentTest, ContentFilesSetTheAgentsFields) {
     engine::RegisterPhysicsComponents(registry);
     engine::RegisterNavigationComponents(registry);
     engine::ContentLibrary content(_runtime, registry);
+    _scenes.BuildScenesFrom(content);
     content.AddScene("Yard", nlohmann::json::parse(R"({ "objects": [
       { "name": "Floor", "position": [0, -0.5, 0],
         "components": [ { "type": "BoxCollider", "size": [20, 1, 20] } ] },
@@ -38,7 +39,7 @@ TEST_F(NavigationContentTest, ContentFilesSetTheAgentsFields) {
           { "type": "NavMeshAgent", "speed": 6, "acceleration": 20, "angularSpeed": 360,
             "stoppingDistance": 1.5, "radius": 0.4, "height": 1.2, "baseOffset": 1 } ] }
     ] })"));
-    _runtime.Scenes().LoadSceneImmediately("Yard");
+    Scenes(_runtime).LoadSceneImmediately("Yard");
     const NavMeshAgent* hound = _runtime.FindByName("Hound")->GetComponent<NavMeshAgent>();
     ASSERT_NE(hound, nullptr);
     EXPECT_FLOAT_EQ(hound->Speed(), 6.0f);

@@ -28,7 +28,10 @@ using ::testing::HasSubstr;
 
 class PhysicsContentTest : public PhysicsTest {
 protected:
-    PhysicsContentTest() { engine::RegisterPhysicsComponents(_registry); }
+    PhysicsContentTest() {
+        engine::RegisterPhysicsComponents(_registry);
+        _scenes.BuildScenesFrom(_content);
+    }
 
     engine::ComponentRegistry _registry;
     engine::ContentLibrary _content{_runtime, _registry};
@@ -51,7 +54,7 @@ TEST_F(PhysicsContentTest, SceneFilesDeclareBodiesAndColliders) {
           { "type": "CapsuleCollider", "radius": 0.3, "height": 3, "center": [0, 1.5, 0] } ] }
     ] })"));
 
-    _runtime.Scenes().LoadSceneImmediately("Yard");
+    Scenes(_runtime).LoadSceneImmediately("Yard");
     RunSeconds(3.0f);
 
     GameObject* crate = _runtime.FindByName("Crate");
@@ -84,7 +87,7 @@ TEST_F(PhysicsContentTest, AnUnknownConstraintIsAContentError) {
           { "type": "Rigidbody", "constraints": ["FreezePositionW"] } ] } ] })"));
 
     try {
-        _runtime.Scenes().LoadSceneImmediately("Broken");
+        Scenes(_runtime).LoadSceneImmediately("Broken");
         FAIL() << "the scene loaded";
     } catch (const engine::ContentError& error) {
         EXPECT_THAT(error.what(), HasSubstr("constraints"));
@@ -112,7 +115,7 @@ TEST_F(CollisionLayerContentTest, TheLayersFileAndTheCollidersLayersComeFromCont
           { "type": "SphereCollider", "radius": 0.5 } ] } ] })"));
     _registry.Register<CallbackRecorder>("CallbackRecorder");
 
-    _runtime.Scenes().LoadSceneImmediately("Yard");
+    Scenes(_runtime).LoadSceneImmediately("Yard");
     RunSeconds(0.1f);
 
     GameObject* reach = _runtime.FindByName("Reach");
@@ -144,6 +147,7 @@ TEST_F(CollisionLayerContentTest, AnUnknownLayerNameIsOneLocatedError) {
     for (const BadLayerCase& test : cases) {
         SCOPED_TRACE(test.name);
         engine::ContentLibrary content(_runtime, _registry);
+        _scenes.BuildScenesFrom(content);
         if (test.layersFile != nullptr) {
             content.AddAsset("physics", "layers", json::parse(test.layersFile));
         }

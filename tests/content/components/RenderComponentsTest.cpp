@@ -22,13 +22,14 @@ class RenderContentTest : public ::testing::Test {
 protected:
     RenderContentTest() {
         engine::RegisterRenderComponents(_registry);
+        _scene.scenes.BuildScenesFrom(_library);
         _library.AddAsset("materials", "Crate", {{"color", "#C08040"}, {"texture", "crate"}});
         _library.AddAsset("materials", "Sky", {{"colors", {{"_SkyColor1", "#3366FF"}}}});
     }
 
     engine::GameObject& Build(const json& objects) {
         _library.AddScene("Yard", {{"objects", objects}});
-        engine::Scene& built = _scene.runtime.Scenes().LoadSceneImmediately("Yard");
+        engine::Scene& built = Scenes(_scene.runtime).LoadSceneImmediately("Yard");
         return *built.RootObjects().front();
     }
 

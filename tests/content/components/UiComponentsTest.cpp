@@ -55,12 +55,13 @@ protected:
     UiContent() {
         _registry.Register<Menu>("Menu");
         engine::RegisterUiComponents(_registry);
+        engine::Scenes(_world.GetRuntime()).BuildScenesFrom(_library);
     }
 
     void Load(const json& scene) {
         _library.AddScene("MainMenu", scene);
-        engine::Scene& loaded = _world.GetRuntime().Scenes().LoadSceneImmediately("MainMenu");
-        _world.GetRuntime().Scenes().SetActiveScene(loaded);
+        engine::Scene& loaded = Scenes(_world.GetRuntime()).LoadSceneImmediately("MainMenu");
+        Scenes(_world.GetRuntime()).SetActiveScene(loaded);
     }
     std::string LoadError(const json& scene) {
         try {

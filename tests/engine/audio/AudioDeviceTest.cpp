@@ -39,6 +39,7 @@ protected:
 
     std::filesystem::path _mixFile;
     engine::Runtime _runtime;
+    engine::SceneManager _scenes{_runtime};
 };
 
 TEST_F(AudioDeviceTest, TheAudioThreadPlaysASoundToItsEndAndTheMixStaysInRange) {
@@ -61,7 +62,7 @@ TEST_F(AudioDeviceTest, TheAudioThreadPlaysASoundToItsEndAndTheMixStaysInRange) 
             _runtime.RunFrame(FrameSeconds);
         }
         EXPECT_FALSE(source.IsPlaying());
-        _runtime.Scenes().UnloadAll();
+        Scenes(_runtime).UnloadAll();
         _runtime.RemoveService(audio);
     }
     // The device is closed: the file holds the whole mix, float stereo.

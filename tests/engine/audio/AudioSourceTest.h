@@ -36,7 +36,7 @@ protected:
     }
     ~AudioSourceTest() override {
         // Sources stop on their way out, so they go while the system is still there.
-        _runtime.Scenes().UnloadAll();
+        Scenes(_runtime).UnloadAll();
         _runtime.RemoveService(_audio);
         _runtime.GetTrace().Close();
         std::error_code ignored;
@@ -76,6 +76,7 @@ protected:
     }
 
     engine::Runtime _runtime;
+    engine::SceneManager _scenes{_runtime};
     engine::AudioSystem _audio{_runtime.GetLog(), engine::AudioOutput::Null};
     std::vector<std::string> _logLines;
     std::filesystem::path _tracePath;

@@ -75,14 +75,15 @@ TEST_F(ActivationTest, ObjectCreatedHiddenAwakesWhenFirstShown) {
         SCOPED_TRACE(inSceneBuilder ? "hidden in a scene builder" : "hidden before components");
         HookLog log;
         engine::Runtime runtime;
+        engine::SceneManager scenes(runtime);
         Recorder* recorder = nullptr;
         if (inSceneBuilder) {
-            runtime.Scenes().RegisterScene("Level", [&](Scene& scene) {
+            scenes.RegisterScene("Level", [&](Scene& scene) {
                 GameObject& object = scene.CreateObject("H");
                 recorder = &object.AddComponent<Recorder>(log, "H");
                 object.SetActive(false);
             });
-            runtime.Scenes().LoadSceneImmediately("Level");
+            scenes.LoadSceneImmediately("Level");
         } else {
             GameObject& object = runtime.CreateObject("H");
             object.SetActive(false);

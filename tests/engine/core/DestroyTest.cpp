@@ -203,15 +203,15 @@ TEST(HandleTest, HandleCastChecksTheType) {
 }
 
 TEST_F(DestroyTest, KeepAliveMovesTheRootToThePermanentSceneAndSurvivesUnload) {
-    _runtime.Scenes().RegisterScene("Boot", [](Scene&) {});
-    _runtime.Scenes().RegisterScene("Level", [this](Scene& scene) {
+    Scenes(_runtime).RegisterScene("Boot", [](Scene&) {});
+    Scenes(_runtime).RegisterScene("Level", [this](Scene& scene) {
         Recorder& player = SpawnIn(scene, "Player");
         SpawnIn(scene, "Hat").GetGameObject().SetParent(&player.GetGameObject());
         SpawnIn(scene, "Enemy");
     });
-    Scene& boot = _runtime.Scenes().LoadSceneImmediately("Boot");
-    _runtime.Scenes().SetPermanentScene(boot);
-    _runtime.Scenes().LoadSceneImmediately("Level");
+    Scene& boot = Scenes(_runtime).LoadSceneImmediately("Boot");
+    Scenes(_runtime).SetPermanentScene(boot);
+    Scenes(_runtime).LoadSceneImmediately("Level");
     GameObject& hat = *_runtime.FindByName("Hat");
     GameObject& player = *_runtime.FindByName("Player");
     Handle<GameObject> enemy = _runtime.FindByName("Enemy")->GetHandle();
@@ -221,9 +221,9 @@ TEST_F(DestroyTest, KeepAliveMovesTheRootToThePermanentSceneAndSurvivesUnload) {
     EXPECT_EQ(&player.OwnerScene(), &boot);
     EXPECT_EQ(&hat.OwnerScene(), &boot);
     EXPECT_EQ(hat.Parent(), &player);
-    ASSERT_NE(_runtime.Scenes().UnloadSceneAsync("Level"), nullptr);
+    ASSERT_NE(Scenes(_runtime).UnloadSceneAsync("Level"), nullptr);
     RunFrames(2);
-    EXPECT_EQ(_runtime.Scenes().GetSceneByName("Level"), nullptr);
+    EXPECT_EQ(Scenes(_runtime).GetSceneByName("Level"), nullptr);
     EXPECT_FALSE(enemy);
     EXPECT_EQ(Count(_log, "OnDestroy:Enemy"), 1);
     EXPECT_EQ(Count(_log, "OnDestroy:Player"), 0);
@@ -233,15 +233,15 @@ TEST_F(DestroyTest, KeepAliveMovesTheRootToThePermanentSceneAndSurvivesUnload) {
 }
 
 TEST_F(DestroyTest, KeepAliveWithoutABootSceneUsesASceneOfItsOwn) {
-    _runtime.Scenes().RegisterScene("Level", [this](Scene& scene) { SpawnIn(scene, "Player"); });
-    Scene& level = _runtime.Scenes().LoadSceneImmediately("Level");
+    Scenes(_runtime).RegisterScene("Level", [this](Scene& scene) { SpawnIn(scene, "Player"); });
+    Scene& level = Scenes(_runtime).LoadSceneImmediately("Level");
     GameObject& player = *_runtime.FindByName("Player");
 
     _runtime.KeepAlive(player);
 
     EXPECT_NE(&player.OwnerScene(), &level);
     EXPECT_EQ(&player.OwnerScene(), &_runtime.PermanentScene());
-    _runtime.Scenes().UnloadSceneAsync("Level");
+    Scenes(_runtime).UnloadSceneAsync("Level");
     RunFrames(2);
     EXPECT_EQ(Count(_log, "OnDestroy:Player"), 0);
     EXPECT_EQ(_runtime.FindByName("Player"), &player);

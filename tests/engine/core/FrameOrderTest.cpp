@@ -38,7 +38,7 @@ using FrameOrderTest = RuntimeTest;
 TEST_F(FrameOrderTest, OneFrameRunsEveryStepInOrder) {
     RecordingService service(_log);
     _runtime.AddService(service);
-    _runtime.Scenes().RegisterScene(
+    Scenes(_runtime).RegisterScene(
         "Level", [this](Scene& scene) { SpawnIn(scene, "S").recordFixedUpdate = true; });
 
     Recorder& a = Spawn("A");
@@ -56,7 +56,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryStepInOrder) {
     GameObject& doomed = _runtime.CreateObject("Doomed");
     doomed.AddComponent<DestroyLogger>(_log, "Doomed");
     _runtime.Destroy(doomed);
-    auto load = _runtime.Scenes().LoadSceneAsync("Level");
+    auto load = Scenes(_runtime).LoadSceneAsync("Level");
     ASSERT_NE(load, nullptr);
     load->OnCompleted([this](engine::AsyncOperation&) { _log.push_back("Loaded"); });
     _log.clear();
@@ -114,7 +114,7 @@ TEST_F(FrameOrderTest, FixedUpdateSeesTheFixedStepAsDeltaTime) {
 
 TEST_F(FrameOrderTest, SceneBuilderObjectsAllAwakeBeforeAnyStart) {
     bool awakeSawLaterObject = false;
-    _runtime.Scenes().RegisterScene("Level", [&](Scene& scene) {
+    Scenes(_runtime).RegisterScene("Level", [&](Scene& scene) {
         Recorder& first = SpawnIn(scene, "A");
         first.onAwake = [&](Recorder& self) {
             engine::GameObject* other = self.GetRuntime().FindByName("B");
@@ -125,7 +125,7 @@ TEST_F(FrameOrderTest, SceneBuilderObjectsAllAwakeBeforeAnyStart) {
         EXPECT_THAT(_log, IsEmpty());
     });
 
-    _runtime.Scenes().LoadSceneImmediately("Level");
+    Scenes(_runtime).LoadSceneImmediately("Level");
     _runtime.RunFrame(FrameSeconds);
 
     EXPECT_TRUE(awakeSawLaterObject);

@@ -116,13 +116,13 @@ TEST_F(HierarchyTest, ReparentingUnderHiddenParentDisablesAndBackEnables) {
 }
 
 TEST_F(HierarchyTest, ParentingToAnObjectOfAnotherSceneMovesTheSubtree) {
-    _runtime.Scenes().RegisterScene("First", [](Scene& scene) {
+    Scenes(_runtime).RegisterScene("First", [](Scene& scene) {
         GameObject& mover = scene.CreateObject("Mover");
         scene.CreateObject("MoverChild").SetParent(&mover);
     });
-    _runtime.Scenes().RegisterScene("Second", [](Scene& scene) { scene.CreateObject("Anchor"); });
-    Scene& first = _runtime.Scenes().LoadSceneImmediately("First");
-    Scene& second = _runtime.Scenes().LoadSceneImmediately("Second");
+    Scenes(_runtime).RegisterScene("Second", [](Scene& scene) { scene.CreateObject("Anchor"); });
+    Scene& first = Scenes(_runtime).LoadSceneImmediately("First");
+    Scene& second = Scenes(_runtime).LoadSceneImmediately("Second");
     GameObject& mover = *_runtime.FindByName("Mover");
     GameObject& moverChild = *_runtime.FindByName("MoverChild");
     mover.AddComponent<Recorder>(_log, "Mover");
@@ -135,26 +135,26 @@ TEST_F(HierarchyTest, ParentingToAnObjectOfAnotherSceneMovesTheSubtree) {
     EXPECT_EQ(second.ObjectCount(), 3u);
 
     // Unloading the old scene leaves the moved subtree alone.
-    _runtime.Scenes().UnloadSceneAsync("First");
+    Scenes(_runtime).UnloadSceneAsync("First");
     RunFrames(2);
-    EXPECT_EQ(_runtime.Scenes().GetSceneByName("First"), nullptr);
+    EXPECT_EQ(Scenes(_runtime).GetSceneByName("First"), nullptr);
     EXPECT_EQ(Count(_log, "OnDestroy:Mover"), 0);
     EXPECT_EQ(_runtime.FindByName("MoverChild"), &moverChild);
 }
 
 TEST_F(HierarchyTest, FindWithTagLooksInEveryLoadedSceneAndSkipsHiddenObjects) {
-    _runtime.Scenes().RegisterScene("First", [](Scene& scene) {
+    Scenes(_runtime).RegisterScene("First", [](Scene& scene) {
         GameObject& hidden = scene.CreateObject("HiddenEnemy");
         hidden.SetTag("Enemy");
         hidden.SetActive(false);
     });
-    _runtime.Scenes().RegisterScene("Second", [](Scene& scene) {
+    Scenes(_runtime).RegisterScene("Second", [](Scene& scene) {
         scene.CreateObject("Enemy1").SetTag("Enemy");
         scene.CreateObject("Player").SetTag("Player");
         scene.CreateObject("Enemy2").SetTag("Enemy");
     });
-    _runtime.Scenes().LoadSceneImmediately("First");
-    _runtime.Scenes().LoadSceneImmediately("Second");
+    Scenes(_runtime).LoadSceneImmediately("First");
+    Scenes(_runtime).LoadSceneImmediately("Second");
 
     ASSERT_NE(_runtime.FindWithTag("Player"), nullptr);
     EXPECT_EQ(_runtime.FindWithTag("Player")->Name(), "Player");
@@ -170,18 +170,18 @@ TEST_F(HierarchyTest, FindWithTagLooksInEveryLoadedSceneAndSkipsHiddenObjects) {
 }
 
 TEST_F(HierarchyTest, FindComponentsSearchesAllScenesAndHiddenOnlyWhenAsked) {
-    _runtime.Scenes().RegisterScene("First", [](Scene& scene) {
+    Scenes(_runtime).RegisterScene("First", [](Scene& scene) {
         scene.CreateObject("M1").AddComponent<Marker>();
         GameObject& hidden = scene.CreateObject("M2");
         hidden.AddComponent<Marker>();
         hidden.SetActive(false);
     });
-    _runtime.Scenes().RegisterScene("Second", [](Scene& scene) {
+    Scenes(_runtime).RegisterScene("Second", [](Scene& scene) {
         scene.CreateObject("M3").AddComponent<Marker>();
         scene.CreateObject("Other").AddComponent<OtherMarker>();
     });
-    _runtime.Scenes().LoadSceneImmediately("First");
-    _runtime.Scenes().LoadSceneImmediately("Second");
+    Scenes(_runtime).LoadSceneImmediately("First");
+    Scenes(_runtime).LoadSceneImmediately("Second");
 
     auto names = [](const std::vector<Marker*>& found) {
         std::vector<std::string> result;
@@ -228,16 +228,16 @@ TEST_F(HierarchyTest, GetComponentInChildrenSearchesDepthFirstAndSkipsHiddenUnle
 }
 
 TEST_F(HierarchyTest, ObjectsCreatedAtRunTimeGoToTheActiveScene) {
-    _runtime.Scenes().RegisterScene("First", [](Scene&) {});
-    _runtime.Scenes().RegisterScene("Second", [](Scene&) {});
-    Scene& first = _runtime.Scenes().LoadSceneImmediately("First");
-    Scene& second = _runtime.Scenes().LoadSceneImmediately("Second");
+    Scenes(_runtime).RegisterScene("First", [](Scene&) {});
+    Scenes(_runtime).RegisterScene("Second", [](Scene&) {});
+    Scene& first = Scenes(_runtime).LoadSceneImmediately("First");
+    Scene& second = Scenes(_runtime).LoadSceneImmediately("Second");
 
     EXPECT_EQ(&_runtime.CreateObject("InFirst").OwnerScene(), &first);
-    ASSERT_TRUE(_runtime.Scenes().SetActiveScene("Second"));
+    ASSERT_TRUE(Scenes(_runtime).SetActiveScene("Second"));
     EXPECT_EQ(&_runtime.CreateObject("InSecond").OwnerScene(), &second);
-    EXPECT_FALSE(_runtime.Scenes().SetActiveScene("Missing"));
-    EXPECT_EQ(&_runtime.Scenes().ActiveScene(), &second);
+    EXPECT_FALSE(Scenes(_runtime).SetActiveScene("Missing"));
+    EXPECT_EQ(&Scenes(_runtime).ActiveScene(), &second);
 }
 
 }  // namespace

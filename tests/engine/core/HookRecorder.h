@@ -12,6 +12,7 @@
 #include "engine/core/FrameService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenManager.h"
 
 namespace enginetest {
@@ -135,6 +136,7 @@ protected:
 
     HookLog _log;
     engine::Runtime _runtime;
+    engine::SceneManager _scenes{_runtime};
     engine::TweenManager _tweens{_runtime.GetTime()};
 };
 

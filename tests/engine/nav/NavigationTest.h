@@ -15,6 +15,7 @@
 #include "engine/nav/NavGeometry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavigationWorld.h"
+#include "engine/scene/SceneManager.h"
 
 namespace enginetest {
 
@@ -89,6 +90,7 @@ protected:
     }
 
     engine::Runtime _runtime;
+    engine::SceneManager _scenes{_runtime};
     engine::NavigationWorld _world{_runtime};
     std::vector<std::string> _logged;
 };

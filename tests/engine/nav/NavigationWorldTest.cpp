@@ -36,7 +36,7 @@ class NavigationWorldTest : public NavigationTest {
 protected:
     NavigationWorldTest() {
         _runtime.AddService(_physics);
-        _runtime.Scenes().RegisterScene("Arena", [](Scene& scene) {
+        Scenes(_runtime).RegisterScene("Arena", [](Scene& scene) {
             AddBox(scene, "Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
             AddBox(scene, "Crate", {0.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
             AddBox(scene, "Zone", {5.0f, 1.0f, 0.0f}, {2.0f, 2.0f, 2.0f})
@@ -53,7 +53,7 @@ protected:
             guard.AddComponent<NavMeshAgent>();
         });
         // A second floor east of the arena, loaded on top of it.
-        _runtime.Scenes().RegisterScene("Annex", [](Scene& scene) {
+        Scenes(_runtime).RegisterScene("Annex", [](Scene& scene) {
             AddBox(scene, "AnnexFloor", {30.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
         });
     }
@@ -70,7 +70,7 @@ protected:
 };
 
 TEST_F(NavigationWorldTest, LoadingALevelBakesItsStaticSolidCollidersOnly) {
-    _runtime.Scenes().LoadSceneImmediately("Arena");
+    Scenes(_runtime).LoadSceneImmediately("Arena");
     ASSERT_TRUE(_world.HasMesh());
     struct Spot {
         const char* what;
@@ -97,12 +97,12 @@ TEST_F(NavigationWorldTest, LoadingALevelBakesItsStaticSolidCollidersOnly) {
 }
 
 TEST_F(NavigationWorldTest, LoadsAndUnloadsRebakeWhatIsLoaded) {
-    _runtime.Scenes().LoadSceneImmediately("Arena");
+    Scenes(_runtime).LoadSceneImmediately("Arena");
     NavMeshAgent* guard = _runtime.FindByName("Guard")->GetComponent<NavMeshAgent>();
     ASSERT_TRUE(guard->SetDestination({8.0f, 0.0f, 8.0f}));
     EXPECT_GT(OffMesh({30.0f, 0.0f, 0.0f}), 10.0f);
 
-    _runtime.Scenes().LoadSceneAsync("Annex");
+    Scenes(_runtime).LoadSceneAsync("Annex");
     RunFrames(2);
     EXPECT_LT(OffMesh({30.0f, 0.0f, 0.0f}), 0.05f);
     EXPECT_LT(OffMesh({-8.0f, 0.0f, 8.0f}), 0.05f);
@@ -112,12 +112,12 @@ TEST_F(NavigationWorldTest, LoadsAndUnloadsRebakeWhatIsLoaded) {
     EXPECT_TRUE(RunUntil([&] { return !guard->HasPath(); }, 10.0f));
     EXPECT_LT(HorizontalDistance(guard->GetGameObject().Position(), {8.0f, 0.0f, 8.0f}), 0.1f);
 
-    _runtime.Scenes().UnloadSceneAsync("Arena");
+    Scenes(_runtime).UnloadSceneAsync("Arena");
     RunFrames(2);
     ASSERT_TRUE(_world.HasMesh());
     EXPECT_GT(OffMesh({-8.0f, 0.0f, 0.0f}), 10.0f);
 
-    _runtime.Scenes().UnloadSceneAsync("Annex");
+    Scenes(_runtime).UnloadSceneAsync("Annex");
     RunFrames(2);
     EXPECT_FALSE(_world.HasMesh());
     EXPECT_TRUE(_logged.empty()) << _logged.front();
@@ -129,7 +129,7 @@ TEST_F(NavigationWorldTest, LoadsAndUnloadsRebakeWhatIsLoaded) {
 class NavMeshAgentBodyTest : public NavigationWorldTest {
 protected:
     NavMeshAgentBodyTest() {
-        _runtime.Scenes().LoadSceneImmediately("Arena");
+        Scenes(_runtime).LoadSceneImmediately("Arena");
         GameObject& runner = _runtime.CreateObject("Runner");
         runner.SetPosition({-8.0f, 1.05f, 8.0f});
         _body = &runner.AddComponent<Rigidbody>();

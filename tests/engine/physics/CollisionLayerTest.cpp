@@ -74,6 +74,7 @@ TEST_F(CollisionLayerTest, ATriggerHearsOnlyOfLayersItMeets) {
     for (const TriggerCase& test : cases) {
         SCOPED_TRACE(test.name);
         engine::Runtime runtime;
+        engine::SceneManager scenes(runtime);
         engine::PhysicsWorld world(runtime);
         runtime.AddService(world);
         if (test.useMatrix) {
@@ -101,7 +102,7 @@ TEST_F(CollisionLayerTest, ATriggerHearsOnlyOfLayersItMeets) {
 
         EXPECT_EQ(log.Count("TriggerEnter:Ball"), test.entered ? 1 : 0);
         EXPECT_EQ(log.Count("TriggerExit:Ball"), test.entered ? 1 : 0);
-        runtime.Scenes().UnloadAll();
+        scenes.UnloadAll();
         runtime.RemoveService(world);
     }
 }
@@ -147,6 +148,7 @@ protected:
     CollisionLayerContentTest() {
         engine::RegisterPhysicsComponents(_registry);
         engine::UseContentLayers(_world, _content);
+        _scenes.BuildScenesFrom(_content);
     }
 
     engine::ComponentRegistry _registry;

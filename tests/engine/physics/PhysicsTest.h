@@ -13,6 +13,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/SceneManager.h"
 
 namespace physicstest {
 
@@ -64,6 +65,7 @@ protected:
     }
 
     engine::Runtime _runtime;
+    engine::SceneManager _scenes{_runtime};
     engine::PhysicsWorld _world{_runtime};
     std::vector<std::string> _logLines;
 };

@@ -30,7 +30,7 @@ public:
         runtime.AddService(renderer);
     }
     ~RenderTestScene() {
-        runtime.Scenes().UnloadAll();
+        Scenes(runtime).UnloadAll();
         runtime.RemoveService(renderer);
     }
 
@@ -72,6 +72,7 @@ public:
     }
 
     engine::Runtime runtime;
+    engine::SceneManager scenes{runtime};
     engine::Renderer renderer;
     std::vector<std::string> log;
 };

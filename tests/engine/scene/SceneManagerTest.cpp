@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/HookRecorder.h"
 #include "engine/scene/SceneManager.h"
 
@@ -34,7 +36,7 @@ protected:
         }
     }
 
-    SceneManager& Scenes() { return _runtime.Scenes(); }
+    SceneManager& Scenes() { return _scenes; }
 
     int SceneCount(const std::string& name) {
         int count = 0;
@@ -135,7 +137,7 @@ TEST_F(SceneManagerTest, UnloadDestroysTheObjectsOnALaterFrame) {
     spawned.AddComponent<Recorder>(_log, "Spawned");
     Handle<GameObject> thing = _runtime.FindByName("Level1.Thing")->GetHandle();
     std::vector<std::string> unloadedNames;
-    Scenes().SceneUnloaded.Subscribe(
+    _runtime.LoadedScenes().SceneUnloaded.Subscribe(
         [&](const std::string& name) { unloadedNames.push_back(name); });
     _log.clear();
 
@@ -174,37 +176,38 @@ TEST_F(SceneManagerTest, ReloadInOneFrameLeavesExactlyTheNewCopy) {
         SCOPED_TRACE(unloadFirst ? "unload, then load" : "load, then unload");
         HookLog log;
         engine::Runtime runtime;
-        runtime.Scenes().RegisterScene("Level1", [&](Scene& scene) {
+        SceneManager scenes(runtime);
+        scenes.RegisterScene("Level1", [&](Scene& scene) {
             scene.CreateObject("Thing").AddComponent<Recorder>(log, "Thing");
         });
-        runtime.Scenes().LoadSceneAsync("Level1");
+        scenes.LoadSceneAsync("Level1");
         runtime.RunFrame(FrameSeconds);
         Handle<GameObject> oldThing = runtime.FindByName("Thing")->GetHandle();
 
         std::shared_ptr<AsyncOperation> load;
         std::shared_ptr<AsyncOperation> unload;
         if (unloadFirst) {
-            unload = runtime.Scenes().UnloadSceneAsync("Level1");
-            load = runtime.Scenes().LoadSceneAsync("Level1");
+            unload = scenes.UnloadSceneAsync("Level1");
+            load = scenes.LoadSceneAsync("Level1");
         } else {
-            load = runtime.Scenes().LoadSceneAsync("Level1");
-            unload = runtime.Scenes().UnloadSceneAsync("Level1");
+            load = scenes.LoadSceneAsync("Level1");
+            unload = scenes.UnloadSceneAsync("Level1");
         }
         ASSERT_NE(load, nullptr);
         ASSERT_NE(unload, nullptr);
         // Loading first, both copies exist while the load's handler runs.
         Scene* foundInHandler = nullptr;
         load->OnCompleted(
-            [&](AsyncOperation&) { foundInHandler = runtime.Scenes().GetSceneByName("Level1"); });
+            [&](AsyncOperation&) { foundInHandler = scenes.GetSceneByName("Level1"); });
         runtime.RunFrame(FrameSeconds);
 
         int copies = 0;
-        for (Scene* scene : runtime.Scenes().LoadedScenes()) {
+        for (Scene* scene : scenes.LoadedScenes()) {
             copies += scene->Name() == "Level1" ? 1 : 0;
         }
         EXPECT_EQ(copies, 1);
         ASSERT_NE(load->LoadedScene(), nullptr);
-        EXPECT_EQ(runtime.Scenes().GetSceneByName("Level1"), load->LoadedScene());
+        EXPECT_EQ(scenes.GetSceneByName("Level1"), load->LoadedScene());
         EXPECT_EQ(foundInHandler, load->LoadedScene());
         EXPECT_FALSE(oldThing);
         EXPECT_EQ(Count(log, "OnDestroy:Thing"), 1);
@@ -275,7 +278,8 @@ TEST_F(SceneManagerTest, FallbackPermanentSceneCannotBeUnloadedEither) {
 
 TEST_F(SceneManagerTest, SceneLoadedEventFiresForEveryBuiltScene) {
     std::vector<std::string> loaded;
-    Scenes().SceneLoaded.Subscribe([&](Scene& scene) { loaded.push_back(scene.Name()); });
+    _runtime.LoadedScenes().SceneLoaded.Subscribe(
+        [&](Scene& scene) { loaded.push_back(scene.Name()); });
 
     Scenes().LoadSceneImmediately("Boot");
     Scenes().LoadSceneAsync("Level1");
@@ -294,6 +298,24 @@ TEST_F(SceneManagerTest, UnloadAllRunsEveryDestructionHook) {
     EXPECT_THAT(Scenes().LoadedScenes(), IsEmpty());
     EXPECT_EQ(Count(_log, "OnDestroy:Boot.Thing"), 1);
     EXPECT_EQ(Count(_log, "OnDestroy:Level1.Thing"), 1);
+}
+
+TEST_F(SceneManagerTest, ContentScenesAreKnownByNameAndACodeBuilderComesFirst) {
+    engine::ComponentRegistry registry;
+    engine::ContentLibrary content(_runtime, registry);
+    content.AddScene("Yard", {{"objects", nlohmann::json::array({{{"name", "Gate"}}})}});
+    content.AddScene("Level1", {{"objects", nlohmann::json::array({{{"name", "FromFile"}}})}});
+    EXPECT_FALSE(Scenes().IsKnownScene("Yard"));
+
+    Scenes().BuildScenesFrom(content);
+    content.AddScene("Annex", {{"objects", nlohmann::json::array()}});
+
+    EXPECT_TRUE(Scenes().IsKnownScene("Yard"));
+    EXPECT_TRUE(Scenes().IsKnownScene("Annex"));
+    EXPECT_EQ(Scenes().LoadSceneImmediately("Yard").RootObjects().front()->Name(), "Gate");
+    EXPECT_EQ(Scenes().LoadSceneImmediately("Level1").RootObjects().front()->Name(),
+              "Level1.Thing");
+    Scenes().UnloadAll();
 }
 
 TEST_F(SceneManagerTest, SceneEventsAreTraced) {

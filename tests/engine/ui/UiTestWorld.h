@@ -73,7 +73,7 @@ public:
         _runtime.AddService(*_renderer);
     }
     ~UiTestWorld() {
-        _runtime.Scenes().UnloadAll();
+        Scenes(_runtime).UnloadAll();
         _runtime.RemoveService(*_renderer);
         _runtime.RemoveService(_system);
         _runtime.RemoveService(_feeder);
@@ -139,6 +139,7 @@ public:
 
 private:
     engine::Runtime _runtime;
+    engine::SceneManager _scenes{_runtime};
     engine::Input _input{_runtime.GetLog()};
     FingerFeeder _feeder{_input};
     engine::UiSystem _system{_runtime};

@@ -52,10 +52,11 @@ TEST_F(UiTextTrace, EveryChangeOfContentIsTracedOnce) {
     engine::ComponentRegistry registry;
     engine::RegisterUiComponents(registry);
     engine::ContentLibrary library(_world.GetRuntime(), registry);
+    engine::Scenes(_world.GetRuntime()).BuildScenesFrom(library);
     library.AddScene("Hud", json::parse(R"({"objects": [{"name": "Hud",
         "components": [{"type": "Canvas"}],
         "children": [{"name": "CoinText", "components": [{"type": "Text", "text": "0"}]}]}]})"));
-    _world.GetRuntime().Scenes().LoadSceneImmediately("Hud");
+    Scenes(_world.GetRuntime()).LoadSceneImmediately("Hud");
     auto* coins = _world.GetRuntime().FindComponent<engine::Text>();
     ASSERT_NE(coins, nullptr);
     _world.RunFrames(2);

@@ -82,13 +82,13 @@ EnemyArena::EnemyArena(PlayerBody body) {
                {{"name", "UIManager"}, {"components", json::array({{{"type", "UIManager"}}})}},
                {{"name", "EnemyManager"},
                 {"components", json::array({{{"type", "EnemyManager"}}})}}})}});
-    engine::SceneManager& scenes = runtime.Scenes();
+    engine::SceneManager& scenes = Scenes(runtime);
     scenes.SetPermanentScene(scenes.LoadSceneImmediately("ArenaBoot"));
     RunFrames(2);
 }
 
 EnemyArena::~EnemyArena() {
-    Runtime().Scenes().UnloadAll();
+    Scenes(Runtime()).UnloadAll();
 }
 
 void EnemyArena::LoadArena(json objects) {
@@ -98,14 +98,14 @@ void EnemyArena::LoadArena(json objects) {
          {"components", json::array({{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}})}});
     const std::string name = "Arena" + std::to_string(++_arenas);
     _platform.Content().AddScene(name, {{"objects", std::move(objects)}});
-    engine::Scene& arena = Runtime().Scenes().LoadSceneImmediately(name);
-    Runtime().Scenes().SetActiveScene(arena);
+    engine::Scene& arena = Scenes(Runtime()).LoadSceneImmediately(name);
+    Scenes(Runtime()).SetActiveScene(arena);
     RunFrames(1);
 }
 
 void EnemyArena::LoadLevel(const std::string& name) {
-    engine::Scene& level = Runtime().Scenes().LoadSceneImmediately(name);
-    Runtime().Scenes().SetActiveScene(level);
+    engine::Scene& level = Scenes(Runtime()).LoadSceneImmediately(name);
+    Scenes(Runtime()).SetActiveScene(level);
     RunFrames(1);
 }
 

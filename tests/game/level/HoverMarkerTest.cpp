@@ -30,7 +30,7 @@ public:
         json post = {
             {"name", "Post"}, {"position", {4, 0, 7}}, {"children", json::array({marker})}};
         _platform.Content().AddScene("MarkerTest", {{"objects", json::array({post})}});
-        runtime.Scenes().LoadSceneImmediately("MarkerTest");
+        Scenes(runtime).LoadSceneImmediately("MarkerTest");
         _post = runtime.FindByName("Post");
         _arrow = runtime.FindByName("Arrow");
     }

@@ -29,7 +29,7 @@ protected:
         _platform.GetRuntime().GetLog().SetEchoToStandardError(false);
         game::RegisterGameComponents(_platform.Registry());
         _platform.Content().Scan(TOSSFALL_CONTENT_DIR);
-        _level = &_platform.GetRuntime().Scenes().LoadSceneImmediately("Level1");
+        _level = &Scenes(_platform.GetRuntime()).LoadSceneImmediately("Level1");
     }
 
     engine::Runtime& Runtime() { return _platform.GetRuntime(); }

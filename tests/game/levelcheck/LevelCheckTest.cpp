@@ -140,7 +140,7 @@ TEST_F(LevelCheckTest, ThePlayersBodyClimbsWhatHisMeshLetsHimClimb) {
     for (const Case& c : cases) {
         const std::string name = "Step" + std::to_string(c.stepHeight);
         platform.Content().AddScene(name, StepAhead(c.stepHeight));
-        engine::Scene& scene = platform.GetRuntime().Scenes().LoadSceneImmediately(name);
+        engine::Scene& scene = Scenes(platform.GetRuntime()).LoadSceneImmediately(name);
         engine::GameObject& player =
             platform.Content().FindTemplate("Player")->InstantiateInto(scene);
         // Its own steering would stop it: the test runs it.
@@ -152,7 +152,7 @@ TEST_F(LevelCheckTest, ThePlayersBodyClimbsWhatHisMeshLetsHimClimb) {
             platform.GetRuntime().RunFrame(1.0f / 60.0f);
         }
         EXPECT_EQ(player.Position().z > 8.0f, c.climbed) << "step " << c.stepHeight;
-        platform.GetRuntime().Scenes().UnloadAll();
+        Scenes(platform.GetRuntime()).UnloadAll();
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(LevelCheckTest, TheCheckLeavesNoSceneLoaded) {
     // A failing check too: validation goes on with a runtime that has played nothing.
     EXPECT_NE(CheckLevel("EnemyWalledOff"), "");
     EXPECT_EQ(CheckLevel("SoundLevel"), "");
-    EXPECT_TRUE(platform.GetRuntime().Scenes().LoadedScenes().empty());
+    EXPECT_TRUE(Scenes(platform.GetRuntime()).LoadedScenes().empty());
 }
 
 TEST_F(LevelCheckTest, EveryLevelTheProgressionReachesIsChecked) {

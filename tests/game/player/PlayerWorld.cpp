@@ -43,14 +43,14 @@ PlayerWorld::PlayerWorld() {
                                    {"position", {0, -0.5, 0}},
                                    {"scale", {60, 1, 60}},
                                    {"components", json::array({{{"type", "BoxCollider"}}})}}})}});
-    engine::SceneManager& scenes = runtime.Scenes();
+    engine::SceneManager& scenes = Scenes(runtime);
     scenes.SetPermanentScene(scenes.LoadSceneImmediately("PlayerTest"));
     // First activations: the game manager boots and makes the player.
     RunFrames(1);
 }
 
 PlayerWorld::~PlayerWorld() {
-    Runtime().Scenes().UnloadAll();
+    Scenes(Runtime()).UnloadAll();
     _platform.RemoveInputSource(_feeder);
 }
 

@@ -48,14 +48,14 @@ ServicesWorld::ServicesWorld(Setup setup)
 }
 
 ServicesWorld::~ServicesWorld() {
-    Runtime().Scenes().UnloadAll();
+    Scenes(Runtime()).UnloadAll();
     Runtime().RemoveService(_calendar);
     Runtime().RemoveService(_ads);
     Runtime().GetTrace().Close();
 }
 
 void ServicesWorld::Boot() {
-    Runtime().Scenes().LoadPermanentScene("_boot");
+    Scenes(Runtime()).LoadPermanentScene("_boot");
     Game().OnGameStateChange.Subscribe(_recorderLife, Runtime().GetLog(),
                                        [this](game::GameState current, game::GameState previous) {
                                            states.push_back({current, previous});
