@@ -2,21 +2,26 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "engine/core/FrameService.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/QualityLadder.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/TextureLibrary.h"
 
 namespace engine {
 
+class Log;
+
 // Draws the 3D scene at the render step of each frame, from the first enabled camera:
 // clears, the sun's shadow map, opaque objects, the sky behind them, then transparent
 // objects and particles back to front. It leaves the picture for the UI, which the host
 // registers after it and which must not be cleared away. Owns the shared primitive
-// meshes and the named texture library.
+// meshes, the named texture library and the quality ladder, whose level it hands the
+// backend before each frame it draws.
 class Renderer : public FrameService {
 public:
     explicit Renderer(std::unique_ptr<RenderBackend> backend);
@@ -31,6 +36,13 @@ public:
     PrimitiveMeshes& Primitives() { return _primitives; }
     RenderBackend& Backend() { return *_backend; }
 
+    // The host chooses the quality and feeds the ladder the frame times; anyone may ask
+    // which level the frames are drawn at (Quality().Current()).
+    QualityLadder& Quality() { return _quality; }
+    const QualityLadder& Quality() const { return _quality; }
+    // The working time of the frame just run, for the ladder; a step is logged.
+    void RecordFrameTime(float seconds, Log& log);
+
     // What the last frame drew.
     const RenderFrame& LastFrame() const { return _frame; }
     std::size_t LastDrawCallCount() const { return _frame.DrawCallCount(); }
@@ -41,6 +53,8 @@ private:
     TextureLibrary _textures;
     FrameBuilder _builder{_primitives, _textures};
     RenderFrame _frame;
+    QualityLadder _quality;
+    std::optional<QualityLevel> _qualityInBackend;
 };
 
 }  // namespace engine
