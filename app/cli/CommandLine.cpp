@@ -89,6 +89,13 @@ constexpr std::pair<std::string_view, AdOutcome> kAdOutcomeChoices[] = {
     {"manual", AdOutcome::Manual},
 };
 
+constexpr std::pair<std::string_view, engine::QualityChoice> kQualityChoices[] = {
+    {"low", engine::QualityChoice::Low},
+    {"medium", engine::QualityChoice::Medium},
+    {"high", engine::QualityChoice::High},
+    {"auto", engine::QualityChoice::Auto},
+};
+
 constexpr OptionInfo kOptions[] = {
     {"--help", false,
      [](Options& o, std::string_view) {
@@ -188,6 +195,15 @@ constexpr OptionInfo kOptions[] = {
          o.seed = seed;
          return std::string();
      }},
+    {"--quality", true,
+     [](Options& o, std::string_view v) {
+         engine::QualityChoice choice = engine::QualityChoice::Auto;
+         std::string error = ParseChoice("--quality", v, kQualityChoices, choice);
+         if (error.empty()) {
+             o.quality = choice;
+         }
+         return error;
+     }},
 };
 
 const OptionInfo* FindOption(std::string_view name) {
@@ -279,6 +295,9 @@ Options that take a value accept --option VALUE or --option=VALUE.
   --date YYYY-MM-DD       the calendar's idea of today
   --seed N                seed of every random draw (headless: a fixed one
                           unless given; in a window: random unless given)
+  --quality LEVEL         rendering quality: low, medium, high or auto (default:
+                          the last one chosen, else auto, which follows the frame
+                          time); remembered for the next runs
   --help                  show this text and exit
 
 Exit status: 0 on a normal end (also on SIGTERM, SIGINT or SIGHUP, which quit

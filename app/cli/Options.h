@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/RenderQuality.h"
+
 namespace app {
 
 enum class Autoplay { None, Win, Lose };
@@ -39,6 +41,8 @@ struct Options {
     // Always a real calendar date when present.
     std::optional<std::chrono::year_month_day> date;
     std::optional<std::uint64_t> seed;
+    // Given on the command line; otherwise the remembered preference, else Auto.
+    std::optional<engine::QualityChoice> quality;
 
     // A person in a window decides for themselves; headless nobody would, so adverts finish.
     AdOutcome EffectiveAdOutcome() const {

@@ -38,6 +38,8 @@ private:
     int Validate();
     std::optional<int> Start();
     void LoadFirstScene();
+    // From the command line, which is remembered, else from the preference, else Auto.
+    void ChooseQuality();
     int RunFrames();
     bool ShouldStop() const;
     int Finish(int status);
