@@ -55,7 +55,10 @@ public:
     double Frame() {
         const auto start = Clock::now();
         _game.RunFrame(_nextDelta);
-        _window.Present();
+        // As the game's window: a frame that built a scene drew nothing to show.
+        if (!_game.Runtime().Scenes().FinishedLoadThisFrame()) {
+            _window.Present();
+        }
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         _game.Platform().GetRenderer().RecordFrameTime(static_cast<float>(seconds),
                                                        _game.Runtime().GetLog());

@@ -42,6 +42,17 @@ Platform::Platform(Output output)
     _ui = std::make_unique<UiServices>(_runtime, MakeUiBackend(output));
     _runtime.AddService(_audio);
     _runtime.AddService(_tweens);
+    if (output == Output::Window) {
+        HoldPicturesWhileLoading();
+    }
+}
+
+void Platform::HoldPicturesWhileLoading() {
+    _sceneLoadedSubscription = _runtime.Scenes().SceneLoaded.Subscribe([this](Scene& /*scene*/) {
+        const std::int64_t frame = _runtime.GetTime().FrameCount();
+        _renderer->HoldPictureOnFrame(frame);
+        _ui->Renderer().HoldPictureOnFrame(frame);
+    });
 }
 
 void Platform::AddInputSource(FrameService& source) {
@@ -57,6 +68,9 @@ void Platform::RemoveInputSource(FrameService& source) {
 }
 
 Platform::~Platform() {
+    if (_sceneLoadedSubscription) {
+        _runtime.Scenes().SceneLoaded.Unsubscribe(*_sceneLoadedSubscription);
+    }
     // Objects go first: their destruction hooks may still call the services.
     _runtime.Scenes().UnloadAll();
     _runtime.RemoveService(_tweens);

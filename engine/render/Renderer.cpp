@@ -24,6 +24,9 @@ void Renderer::RecordFrameTime(float seconds, Log& log) {
 }
 
 void Renderer::Render(Runtime& runtime) {
+    if (runtime.GetTime().FrameCount() == _heldFrame) {
+        return;
+    }
     const std::optional<glm::ivec2> size = _backend->TargetSize();
     if (!size || size->x <= 0 || size->y <= 0) {
         // A minimised window: nothing to draw into.

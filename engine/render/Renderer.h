@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,11 @@ public:
     // The working time of the frame just run, for the ladder; a step is logged.
     void RecordFrameTime(float seconds, Log& log);
 
+    // Draws nothing on that frame (Time::FrameCount): the platform holds the picture of a
+    // window on a frame that built a scene, so that the load and the first drawing of the
+    // new scene fall in two frames (SceneManager::FinishedLoadThisFrame).
+    void HoldPictureOnFrame(std::int64_t frame) { _heldFrame = frame; }
+
     // What the last frame drew.
     const RenderFrame& LastFrame() const { return _frame; }
     std::size_t LastDrawCallCount() const { return _frame.DrawCallCount(); }
@@ -55,6 +61,7 @@ private:
     RenderFrame _frame;
     QualityLadder _quality;
     std::optional<QualityLevel> _qualityInBackend;
+    std::int64_t _heldFrame = -1;
 };
 
 }  // namespace engine

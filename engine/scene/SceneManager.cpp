@@ -47,6 +47,7 @@ Scene& SceneManager::BuildScene(std::string_view name, bool permanent) {
         }
         _runtime.EndCreationBatch();
     }
+    _loadFinishedOnFrame = _runtime.GetTime().FrameCount();
     SceneLoaded.Raise(scene);
     return scene;
 }
@@ -136,6 +137,10 @@ void SceneManager::CompleteFinishedOperations() {
             CompleteUnload(*operation);
         }
     }
+}
+
+bool SceneManager::FinishedLoadThisFrame() const {
+    return _loadFinishedOnFrame == _runtime.GetTime().FrameCount();
 }
 
 void SceneManager::CompleteLoad(AsyncOperation& operation) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,9 @@ public:
 
     void Render(Runtime& runtime) override;
 
+    // Lays the canvases out but draws nothing on that frame (see Renderer).
+    void HoldPictureOnFrame(std::int64_t frame) { _heldFrame = frame; }
+
     SpriteLibrary& Sprites() { return _sprites; }
     UiBackend& Backend() { return *_backend; }
     const UiDrawList& LastFrame() const { return _list; }
@@ -38,6 +42,7 @@ private:
     SpriteLibrary _sprites;
     UiDrawList _list;
     std::set<std::string> _reportedSprites;
+    std::int64_t _heldFrame = -1;
 };
 
 }  // namespace engine
