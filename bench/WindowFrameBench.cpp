@@ -4,8 +4,9 @@
 // - WindowFrames/QUALITY: level 20 (the largest) with the run on, at each quality level
 //   and on auto, which is fed the frame times as the game's window feeds it; median, p90
 //   and p99 of the frame time.
-// - WindowLevelStarts: every shipped level started in turn on auto, as Next starts it;
-//   the longest frame from the request until a second into the run, for each level.
+// - WindowLevelStarts: every shipped level started in turn on auto, as Next starts it,
+//   after 3 s at the menu; the longest frame from the request until a second into the
+//   run, for each level.
 // Skipped without a window.
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,7 @@ constexpr double AutoSettleSeconds = 5.0;
 constexpr int TimedFrames = 300;
 // How long after the run starts a frame still counts as part of the level's start.
 constexpr double StartSeconds = 1.0;
+constexpr double MenuSeconds = 3.0;
 
 double Percentile(std::vector<double> samples, double fraction) {
     if (samples.empty()) {
@@ -158,6 +160,10 @@ void WindowLevelStarts(benchmark::State& state) {
         }
         game.Platform().GetRenderer().Quality().Choose(engine::QualityChoice::Auto);
         WindowedRun run(*window, game);
+        // A player looks at the menu before the first level; auto has found its level by then.
+        for (double atMenu = 0.0; atMenu < MenuSeconds;) {
+            atMenu += run.Frame();
+        }
         game::GameManager& gameManager = *game.Game();
         double longestOfAll = 0.0;
         std::string worstLevel;
