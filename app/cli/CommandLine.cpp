@@ -101,6 +101,13 @@ constexpr std::pair<std::string_view, AdOutcome> kAdOutcomeChoices[] = {
     {"manual", AdOutcome::Manual},
 };
 
+constexpr std::pair<std::string_view, engine::QualityChoice> kQualityChoices[] = {
+    {"low", engine::QualityChoice::Low},
+    {"medium", engine::QualityChoice::Medium},
+    {"high", engine::QualityChoice::High},
+    {"auto", engine::QualityChoice::Auto},
+};
+
 constexpr OptionInfo kOptions[] = {
     {"--help", false,
      [](Options& o, std::string_view) {
@@ -227,6 +234,15 @@ constexpr OptionInfo kOptions[] = {
      [](Options& o, std::string_view) {
          o.watch = true;
          return std::string();
+     }},
+    {"--quality", true,
+     [](Options& o, std::string_view v) {
+         engine::QualityChoice choice = engine::QualityChoice::Auto;
+         std::string error = ParseChoice("--quality", v, kQualityChoices, choice);
+         if (error.empty()) {
+             o.quality = choice;
+         }
+         return error;
      }},
 };
 
@@ -359,6 +375,9 @@ Options that take a value accept --option VALUE or --option=VALUE.
                           as a script that --script FILE replays
   --watch                 reload scene, template, material and animator files
                           when they change; a content error pauses the run
+  --quality LEVEL         rendering quality: low, medium, high or auto (default:
+                          the last one chosen, else auto, which follows the frame
+                          time); remembered for the next runs
   --help                  show this text and exit
 
 Exit status: 0 on a normal end (also on SIGTERM, SIGINT or SIGHUP, which quit

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "engine/render/RenderQuality.h"
+
 namespace app {
 
 enum class Autoplay { None, Win, Lose };
@@ -54,6 +56,8 @@ struct Options {
     bool watch = false;
     // The options given, by name ("--seed"): a script's settings yield to them.
     std::set<std::string, std::less<>> given;
+    // Given on the command line; otherwise the remembered preference, else Auto.
+    std::optional<engine::QualityChoice> quality;
 
     // A person in a window decides for themselves; headless nobody would, so adverts finish.
     AdOutcome EffectiveAdOutcome() const {

@@ -1,6 +1,7 @@
 #include "app/host/Application.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "engine/core/LocatedError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/Preferences.h"
 #include "engine/storage/Storage.h"
 #include "game/GameComponents.h"
 #include "game/levelcheck/LevelCheck.h"
@@ -38,6 +40,8 @@ namespace app {
 namespace {
 constexpr float DefaultHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr const char* BootSceneName = "_boot";
+// The quality choice as a preference: QualityChoice's value.
+constexpr std::string_view QualityPreference = "RenderQuality";
 
 std::filesystem::path DefaultContentFolder() {
     // The build and the install put the content beside the executable.
@@ -321,6 +325,7 @@ std::optional<int> Application::Start() {
     } catch (const std::exception& error) {
         return FailWith(ExitBadInput, fmt::format("tossfall: {}", error.what()));
     }
+    ChooseQuality();
     if (_options.scene && !Scenes(runtime).IsKnownScene(*_options.scene)) {
         return FailWith(ExitBadInput,
                         fmt::format("tossfall: --scene: there is no scene '{}'", *_options.scene));
@@ -439,6 +444,39 @@ float Application::HeadlessFrameSeconds() const {
     return DefaultHeadlessFrameSeconds;
 }
 
+void Application::ChooseQuality() {
+    engine::Runtime& runtime = GetRuntime();
+    engine::Preferences& prefs = engine::Prefs(runtime);
+    if (_options.quality) {
+        prefs.SetInt(QualityPreference, static_cast<int>(*_options.quality));
+        prefs.Flush();
+    }
+    if (!_window) {
+        // Nothing is drawn: the choice only waits for the next run in a window.
+        return;
+    }
+    engine::QualityChoice choice = _options.quality.value_or(engine::QualityChoice::Auto);
+    const char* from = _options.quality ? "" : " (the default)";
+    if (!_options.quality && prefs.HasKey(QualityPreference)) {
+        const int stored = prefs.GetInt(QualityPreference, 0);
+        if (stored >= static_cast<int>(engine::QualityChoice::Auto) &&
+            stored <= static_cast<int>(engine::QualityChoice::High)) {
+            choice = static_cast<engine::QualityChoice>(stored);
+            from = " (remembered)";
+        } else {
+            runtime.GetLog().Error(fmt::format(
+                "Renderer: the remembered quality {} is not one of 0 (auto) to 3 (high); "
+                "using auto",
+                stored));
+        }
+    }
+    engine::Renderer& renderer = _platform->GetRenderer();
+    renderer.Quality().Choose(choice);
+    runtime.GetLog().Info(fmt::format("Renderer: quality {}{}, drawing at {}",
+                                      engine::QualityChoiceName(choice), from,
+                                      engine::QualityName(renderer.Quality().Current())));
+}
+
 void Application::LoadFirstScene() {
     engine::Runtime& runtime = GetRuntime();
     engine::SceneManager& scenes = Scenes(runtime);
@@ -465,7 +503,12 @@ int Application::RunFrames() {
         if (_recorder) {
             _recorder->NoteFrameSeconds(frameSeconds);
         }
+        const auto started = std::chrono::steady_clock::now();
         runtime.RunFrame(frameSeconds);
+        if (_window) {
+            const std::chrono::duration<float> worked = std::chrono::steady_clock::now() - started;
+            _platform->GetRenderer().RecordFrameTime(worked.count(), runtime.GetLog());
+        }
         ReportTraceFailure();
         if (_script && _script->Failed()) {
             std::fprintf(stderr, "%s\n", _script->Failure().c_str());

@@ -53,6 +53,8 @@ private:
     std::optional<int> StartRecording();
     float HeadlessFrameSeconds() const;
     void LoadFirstScene();
+    // From the command line, which is remembered, else from the preference, else Auto.
+    void ChooseQuality();
     int RunFrames();
     bool ShouldStop() const;
     int Finish(int status);

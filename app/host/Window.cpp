@@ -10,6 +10,7 @@
 #include "engine/gl/GlDefaultFramebuffer.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenMapping.h"
+#include "engine/scene/SceneManager.h"
 
 namespace app {
 
@@ -334,7 +335,11 @@ void Window::ReleaseEverything(engine::Input& input) {
     _heldButtons = 0;
 }
 
-void Window::EndFrame(engine::Runtime& /*runtime*/) {
+void Window::EndFrame(engine::Runtime& runtime) {
+    // Nothing was drawn on a frame that built a scene: the last picture stays up.
+    if (Scenes(runtime).FinishedLoadThisFrame()) {
+        return;
+    }
     SDL_GL_SwapWindow(_window);
 }
 

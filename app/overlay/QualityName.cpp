@@ -4,8 +4,8 @@
 
 namespace app {
 
-std::string QualityName(const engine::Renderer& /*renderer*/) {
-    return "high";
+std::string QualityName(const engine::Renderer& renderer) {
+    return std::string(engine::QualityName(renderer.Quality().Current()));
 }
 
 }  // namespace app

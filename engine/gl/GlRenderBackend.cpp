@@ -1,5 +1,8 @@
 #include "engine/gl/GlRenderBackend.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -52,12 +55,7 @@ GlRenderBackend::GlRenderBackend(GlProgram lit, GlProgram shadow, GlProgram sky,
     : _settings(settings), _lit(std::move(lit)), _shadow(std::move(shadow)), _sky(std::move(sky)) {
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_emptyVertexArray);
-    if (_settings.shadowMapSize > 0) {
-        _shadowMap = std::make_unique<GlShadowMap>(_settings.shadowMapSize);
-        if (!_shadowMap->IsComplete()) {
-            _shadowMap.reset();
-        }
-    }
+    MakeShadowMap();
     _lit.Use();
     glUniform1i(_lit.Uniform("uMainTexture"), MainTextureUnit);
     glUniform1i(_lit.Uniform("uShadowMap"), ShadowTextureUnit);
@@ -78,6 +76,24 @@ int GlRenderBackend::ShadowMapSize() const {
     return _shadowMap ? _shadowMap->Size() : 0;
 }
 
+void GlRenderBackend::SetQuality(const QualitySettings& quality) {
+    const bool newShadowMap = quality.shadowMapSize != _settings.shadowMapSize;
+    _settings = quality;
+    if (newShadowMap) {
+        MakeShadowMap();
+    }
+}
+
+void GlRenderBackend::MakeShadowMap() {
+    _shadowMap.reset();
+    if (_settings.shadowMapSize > 0) {
+        _shadowMap = std::make_unique<GlShadowMap>(_settings.shadowMapSize);
+        if (!_shadowMap->IsComplete()) {
+            _shadowMap.reset();
+        }
+    }
+}
+
 void GlRenderBackend::Draw(const RenderFrame& frame, Log& log) {
     _drawCalls = 0;
     GLint bound = 0;
@@ -90,19 +106,7 @@ void GlRenderBackend::Draw(const RenderFrame& frame, Log& log) {
         DrawShadowPass(frame);
     }
 
-    bool multisampled = false;
-    if (_settings.samples > 1) {
-        multisampled = _sceneTarget.Prepare(frame.width, frame.height, _settings.samples);
-        if (!multisampled) {
-            _faults.Error(log, "render: no multisampled target; drawing without smoothed edges");
-        }
-    }
-    if (multisampled) {
-        _sceneTarget.Bind();
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, destination);
-        glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
-    }
+    const bool offscreen = BindSceneTarget(destination, viewport, log);
     glDepthMask(GL_TRUE);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -139,14 +143,34 @@ void GlRenderBackend::Draw(const RenderFrame& frame, Log& log) {
             glDisable(GL_POLYGON_OFFSET_FILL);
         }
     }
-    if (multisampled) {
-        _sceneTarget.Resolve(destination);
+    if (offscreen) {
+        _sceneTarget.Resolve(destination, viewport);
     }
     RestoreState(destination, viewport);
     if (++_frames % SweepEveryFrames == 0) {
         _meshes.Sweep();
         _textures.Sweep();
     }
+}
+
+bool GlRenderBackend::BindSceneTarget(unsigned int destination, const glm::ivec4& viewport,
+                                      Log& log) {
+    const float scale = std::clamp(_settings.renderScale, 0.1f, 1.0f);
+    const int width = std::max(1, static_cast<int>(std::lround(viewport.z * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(viewport.w * scale)));
+    const bool scaled = width != viewport.z || height != viewport.w;
+    if (_settings.samples > 1 || scaled) {
+        if (_sceneTarget.Prepare(width, height, _settings.samples > 1 ? _settings.samples : 0)) {
+            _sceneTarget.Bind();
+            return true;
+        }
+        _faults.Error(log,
+                      "render: no offscreen scene target; drawing at full size without "
+                      "smoothed edges");
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
+    return false;
 }
 
 void GlRenderBackend::UploadInstances(const RenderFrame& frame) {

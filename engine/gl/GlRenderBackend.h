@@ -14,6 +14,7 @@
 #include "engine/gl/GlShadowMap.h"
 #include "engine/gl/GlTextureCache.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderQuality.h"
 
 namespace engine {
 
@@ -24,11 +25,8 @@ struct DrawBatch;
 // context current from creation to destruction.
 class GlRenderBackend : public RenderBackend {
 public:
-    struct Settings {
-        int shadowMapSize = 2048;
-        // Multisampling of the 3D scene; 0 or 1 draws straight into the window.
-        int samples = 4;
-    };
+    // Multisampling of 0 or 1 at a render scale of 1 draws straight into the window.
+    using Settings = QualitySettings;
 
     // None, with `error` saying why, when the context lacks what the shaders need.
     static std::unique_ptr<GlRenderBackend> Create(std::string& error, Settings settings);
@@ -39,6 +37,8 @@ public:
 
     std::optional<glm::ivec2> TargetSize() override;
     int ShadowMapSize() const override;
+    // Takes effect from the next Draw; a changed shadow map size makes a new map now.
+    void SetQuality(const QualitySettings& quality) override;
     void Draw(const RenderFrame& frame, Log& log) override;
 
     // GL draw calls the last frame issued: equal to its RenderFrame::DrawCallCount().
@@ -54,6 +54,9 @@ private:
     void DrawLit(const RenderFrame& frame, const DrawBatch& batch);
     void DrawSky(const RenderFrame& frame);
     void RestoreState(unsigned int framebuffer, const glm::ivec4& viewport);
+    void MakeShadowMap();
+    // Binds where the 3D scene goes: the scene target, or the window itself (false).
+    bool BindSceneTarget(unsigned int destination, const glm::ivec4& viewport, Log& log);
 
     Settings _settings;
     GlProgram _lit;

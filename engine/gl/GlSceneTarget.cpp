@@ -20,7 +20,7 @@ bool GlSceneTarget::Prepare(int width, int height, int samples) {
     _width = width;
     _height = height;
     _samples = samples;
-    const int used = std::min(samples, static_cast<int>(supported));
+    const int used = std::max(0, std::min(samples, static_cast<int>(supported)));
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glGenRenderbuffers(1, &_color);
@@ -41,12 +41,32 @@ void GlSceneTarget::Bind() const {
     glViewport(0, 0, _width, _height);
 }
 
-void GlSceneTarget::Resolve(unsigned int destination) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+void GlSceneTarget::Resolve(unsigned int destination, const glm::ivec4& viewport) {
+    const bool stretched = viewport.z != _width || viewport.w != _height;
+    const unsigned int source = stretched && _samples > 1 ? ResolvedAtOwnSize() : _framebuffer;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glBlitFramebuffer(0, 0, _width, _height, viewport.x, viewport.y, viewport.x + viewport.z,
+                      viewport.y + viewport.w, GL_COLOR_BUFFER_BIT,
+                      stretched ? GL_LINEAR : GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+}
+
+unsigned int GlSceneTarget::ResolvedAtOwnSize() {
+    if (_resolvedFramebuffer == 0) {
+        glGenFramebuffers(1, &_resolvedFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, _resolvedFramebuffer);
+        glGenRenderbuffers(1, &_resolvedColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, _resolvedColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, _width, _height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  _resolvedColor);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolvedFramebuffer);
     glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    return _resolvedFramebuffer;
 }
 
 void GlSceneTarget::Free() {
@@ -55,7 +75,11 @@ void GlSceneTarget::Free() {
         glDeleteRenderbuffers(1, &_color);
         glDeleteRenderbuffers(1, &_depth);
     }
-    _framebuffer = _color = _depth = 0;
+    if (_resolvedFramebuffer != 0) {
+        glDeleteFramebuffers(1, &_resolvedFramebuffer);
+        glDeleteRenderbuffers(1, &_resolvedColor);
+    }
+    _framebuffer = _color = _depth = _resolvedFramebuffer = _resolvedColor = 0;
     _complete = false;
 }
 

@@ -43,6 +43,18 @@ Platform::Platform(Output output)
     _ui = std::make_unique<UiServices>(_runtime, MakeUiBackend(output));
     _runtime.AddService(_audio);
     _runtime.AddService(_tweens);
+    if (output == Output::Window) {
+        HoldPicturesWhileLoading();
+    }
+}
+
+void Platform::HoldPicturesWhileLoading() {
+    _sceneLoadedSubscription =
+        _runtime.LoadedScenes().SceneLoaded.Subscribe([this](Scene& /*scene*/) {
+            const std::int64_t frame = _runtime.GetTime().FrameCount();
+            _renderer->HoldPictureOnFrame(frame);
+            _ui->Renderer().HoldPictureOnFrame(frame);
+        });
 }
 
 void Platform::AddInputSource(FrameService& source) {
@@ -58,6 +70,9 @@ void Platform::RemoveInputSource(FrameService& source) {
 }
 
 Platform::~Platform() {
+    if (_sceneLoadedSubscription) {
+        _runtime.LoadedScenes().SceneLoaded.Unsubscribe(*_sceneLoadedSubscription);
+    }
     // Objects go first: their destruction hooks may still call the services.
     _scenes.UnloadAll();
     _runtime.RemoveService(_tweens);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationWorld.h"
@@ -16,6 +18,8 @@
 #include "engine/ui/UiServices.h"
 
 namespace engine {
+
+class Scene;
 
 // The whole engine for one run: the runtime and every platform service, made in the
 // order the frame calls them (input first, the UI drawn after the 3D scene) and taken
@@ -55,6 +59,8 @@ public:
 
 private:
     static std::unique_ptr<RenderBackend> MakeRenderBackend(Output output, Log& log);
+    // A window keeps showing the last picture on a frame that built a scene.
+    void HoldPicturesWhileLoading();
     static std::unique_ptr<UiBackend> MakeUiBackend(Output output);
 
     Runtime _runtime;
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<UiServices> _ui;
     AudioSystem _audio;
     FrameService* _lastInputSource = &_input;
+    std::optional<Event<Scene&>::SubscriptionId> _sceneLoadedSubscription;
 };
 
 }  // namespace engine

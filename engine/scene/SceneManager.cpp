@@ -59,6 +59,7 @@ Scene& SceneManager::BuildScene(std::string_view name, bool permanent) {
         }
         _runtime.EndCreationBatch();
     }
+    _loadFinishedOnFrame = _runtime.GetTime().FrameCount();
     _loaded.SceneLoaded.Raise(scene);
     return scene;
 }
@@ -148,6 +149,10 @@ void SceneManager::CompleteFinishedOperations() {
             CompleteUnload(*operation);
         }
     }
+}
+
+bool SceneManager::FinishedLoadThisFrame() const {
+    return _loadFinishedOnFrame == _runtime.GetTime().FrameCount();
 }
 
 void SceneManager::CompleteLoad(AsyncOperation& operation) {

@@ -51,6 +51,10 @@ public:
     void CompleteFinishedOperations();
     void FinishSceneOperations(Runtime& /*runtime*/) override { CompleteFinishedOperations(); }
     bool HasPendingOperations() const { return !_pending.empty(); }
+    // Whether a scene was built in this frame (step 2 finished a load): that frame has
+    // spent its time on the scene and its navigation bake, and a window shows the last
+    // picture once more rather than add the first drawing of the new scene to it.
+    bool FinishedLoadThisFrame() const;
 
     // Objects created at run time go to the active scene.
     Scene& ActiveScene();
@@ -80,6 +84,7 @@ private:
     ContentLibrary* _content = nullptr;
     std::map<std::string, SceneBuilder, std::less<>> _catalogue;
     std::vector<std::shared_ptr<AsyncOperation>> _pending;
+    std::int64_t _loadFinishedOnFrame = -1;
     // For a pending unload whose scene was still loading when it was asked for.
     std::map<const AsyncOperation*, std::shared_ptr<AsyncOperation>> _unloadAfterLoad;
 };

@@ -43,7 +43,9 @@ void UiRenderer::Render(Runtime& runtime) {
     }
     AdoptTextures(runtime);
     ReportUnknownSprites(runtime);
-    _backend->Draw(_list, _sprites, runtime.GetLog());
+    if (runtime.GetTime().FrameCount() != _heldFrame) {
+        _backend->Draw(_list, _sprites, runtime.GetLog());
+    }
 }
 
 void UiRenderer::AdoptTextures(Runtime& runtime) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     void Render(Runtime& runtime) override;
     FrameCost Cost() const override { return FrameCost::Rendering; }
 
+    // Lays the canvases out but draws nothing on that frame (see Renderer).
+    void HoldPictureOnFrame(std::int64_t frame) { _heldFrame = frame; }
+
     SpriteLibrary& Sprites() { return _sprites; }
     UiBackend& Backend() { return *_backend; }
     const UiDrawList& LastFrame() const { return _list; }
@@ -39,6 +43,7 @@ private:
     SpriteLibrary _sprites;
     UiDrawList _list;
     LogOnce _unknownSprites;
+    std::int64_t _heldFrame = -1;
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ TEST(CommandLineTest, NoArgumentsGivesDefaults) {
     EXPECT_FALSE(options.adOutcome);
     EXPECT_FALSE(options.date);
     EXPECT_FALSE(options.seed);
+    EXPECT_FALSE(options.quality);
 }
 
 TEST(CommandLineTest, FlagsSetOnlyTheirOwnField) {
@@ -71,7 +72,8 @@ TEST(CommandLineTest, FullCommandLineFillsEveryField) {
                                "showfail",    "--ad-outcome",
                                "close",       "--date",
                                "2024-02-29",  "--seed",
-                               "42"});
+                               "42",          "--quality",
+                               "low"});
     EXPECT_TRUE(options.headless);
     EXPECT_TRUE(options.validate);
     EXPECT_TRUE(options.editor);
@@ -88,6 +90,7 @@ TEST(CommandLineTest, FullCommandLineFillsEveryField) {
     EXPECT_EQ(options.adOutcome, AdOutcome::Close);
     EXPECT_EQ(options.date, 2024y / std::chrono::February / 29d);
     EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.quality, engine::QualityChoice::Low);
 }
 
 // A script's settings yield to the options given, so those are known by name.
@@ -110,6 +113,7 @@ TEST(CommandLineTest, EqualsFormMatchesSeparateValue) {
         {"--autoplay", "win"},      {"--stop-after-levels", "2"},
         {"--ads", "nofill"},        {"--ad-outcome", "earn"},
         {"--date", "2023-01-31"},   {"--seed", "7"},
+        {"--quality", "medium"},
     };
     for (const auto& [option, value] : cases) {
         SCOPED_TRACE(option);
@@ -129,6 +133,7 @@ TEST(CommandLineTest, EqualsFormMatchesSeparateValue) {
         EXPECT_EQ(separate.options.adOutcome, joined.options.adOutcome);
         EXPECT_EQ(separate.options.date, joined.options.date);
         EXPECT_EQ(separate.options.seed, joined.options.seed);
+        EXPECT_EQ(separate.options.quality, joined.options.quality);
     }
     EXPECT_EQ(ParseOk({"--data-dir=/tmp/a=b"}).dataDir, std::filesystem::path("/tmp/a=b"));
     EXPECT_EQ(ParseOk({"--scene=--odd"}).scene, "--odd");
@@ -144,6 +149,10 @@ TEST(CommandLineTest, AcceptsEveryChoiceAndBoundaryValue) {
     EXPECT_EQ(ParseOk({"--ad-outcome", "earn"}).adOutcome, AdOutcome::Earn);
     EXPECT_EQ(ParseOk({"--ad-outcome", "close"}).adOutcome, AdOutcome::Close);
     EXPECT_EQ(ParseOk({"--ad-outcome", "manual"}).adOutcome, AdOutcome::Manual);
+    EXPECT_EQ(ParseOk({"--quality", "low"}).quality, engine::QualityChoice::Low);
+    EXPECT_EQ(ParseOk({"--quality", "medium"}).quality, engine::QualityChoice::Medium);
+    EXPECT_EQ(ParseOk({"--quality", "high"}).quality, engine::QualityChoice::High);
+    EXPECT_EQ(ParseOk({"--quality", "auto"}).quality, engine::QualityChoice::Auto);
 
     EXPECT_EQ(ParseOk({"--max-seconds", "0.001"}).maxSeconds, 0.001);
     EXPECT_EQ(ParseOk({"--max-seconds", "1e3"}).maxSeconds, 1000.0);
@@ -239,6 +248,10 @@ TEST(CommandLineTest, ErrorsNameTheOptionAndValue) {
         {{"--trace-stats", "-60"},
          "tossfall: --trace-stats needs a whole number of frames of at least 1, got '-60'"},
         {{"--overlay=on"}, "tossfall: --overlay takes no value"},
+        {{"--quality", "ultra"},
+         "tossfall: --quality must be one of low, medium, high, auto, got 'ultra'"},
+        {{"--quality", "High"},
+         "tossfall: --quality must be one of low, medium, high, auto, got 'High'"},
     };
     for (const Case& c : cases) {
         CommandLine::Result result = CommandLine::Parse(c.args);
@@ -322,8 +335,8 @@ TEST(CommandLineTest, UsageListsExactlyTheAcceptedOptions) {
         "--validate", "--headless",   "--data-dir",        "--content",     "--scene",
         "--script",   "--trace",      "--max-seconds",     "--autoplay",    "--stop-after-levels",
         "--ads",      "--ad-outcome", "--editor",          "--date",        "--seed",
-        "--map",      "--overlay",    "--trace-positions", "--trace-stats", "--help",
-        "--record",   "--watch",
+        "--map",      "--overlay",    "--trace-positions", "--trace-stats", "--quality",
+        "--help",     "--record",     "--watch",
     };
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(usage.back(), '\n');

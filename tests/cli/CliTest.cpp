@@ -24,13 +24,16 @@ struct RunResult {
     std::string errors;  // standard error: the messages and the log
 };
 
-// Runs the real executable with a fresh data directory, as a user would; `environment`
-// goes before it on the shell's line ("env -u DISPLAY", say).
-RunResult RunTossfall(const std::string& arguments, const std::string& environment = "") {
+std::filesystem::path FreshDataDir() {
     static int runNumber = 0;
-    const std::filesystem::path dataDir =
-        std::filesystem::temp_directory_path() /
-        ("tossfall-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++runNumber));
+    return std::filesystem::temp_directory_path() /
+           ("tossfall-cli-" + std::to_string(::getpid()) + "-" + std::to_string(++runNumber));
+}
+
+// Runs the real executable with `dataDir` as its data directory; `environment` goes
+// before it on the shell's line ("env -u DISPLAY", say).
+RunResult RunTossfallWith(const std::filesystem::path& dataDir, const std::string& arguments,
+                          const std::string& environment = "") {
     const std::string errorFile = dataDir.string() + ".stderr";
     const std::string command = environment + " '" + TOSSFALL_EXECUTABLE + "' --data-dir '" +
                                 dataDir.string() + "' " + arguments + " 2>'" + errorFile + "'";
@@ -47,8 +50,15 @@ RunResult RunTossfall(const std::string& arguments, const std::string& environme
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream errors(errorFile);
     result.errors.assign(std::istreambuf_iterator<char>(errors), std::istreambuf_iterator<char>());
-    std::filesystem::remove_all(dataDir);
     std::filesystem::remove(errorFile);
+    return result;
+}
+
+// The same with a fresh data directory, as a user would run it the first time.
+RunResult RunTossfall(const std::string& arguments, const std::string& environment = "") {
+    const std::filesystem::path dataDir = FreshDataDir();
+    RunResult result = RunTossfallWith(dataDir, arguments, environment);
+    std::filesystem::remove_all(dataDir);
     return result;
 }
 
@@ -283,6 +293,87 @@ TEST(Cli, AVideoDriverChosenByTheUserIsUsedWithoutADisplay) {
         GTEST_SKIP() << "no offscreen GL context here: " << run.errors;
     }
     EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
+// A window on SDL's offscreen driver: real GL frames without any display.
+constexpr const char* OffscreenWindow =
+    "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen";
+
+// The renderer's line saying which quality a window run draws at, from the trace.
+std::string QualityLine(const RunResult& run) {
+    for (const std::string& line : testsupport::Lines(run.output)) {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event["ev"] == "log" &&
+            event["text"].get<std::string>().rfind("Renderer: quality", 0) == 0) {
+            return event["text"];
+        }
+    }
+    return "";
+}
+
+TEST(Cli, TheQualityChosenIsUsedAndRememberedForTheNextRuns) {
+    const std::filesystem::path dataDir = FreshDataDir();
+    const std::string window = "--max-seconds 0.5 --trace -";
+    const RunResult first = RunTossfallWith(dataDir, window, OffscreenWindow);
+    if (first.errors.find("no window could be opened") != std::string::npos) {
+        std::filesystem::remove_all(dataDir);
+        GTEST_SKIP() << "no offscreen GL context here: " << first.errors;
+    }
+    ASSERT_EQ(first.exitCode, 0) << first.errors;
+    EXPECT_EQ(QualityLine(first), "Renderer: quality auto (the default), drawing at high");
+
+    // Chosen once, on a headless run say, it holds for the windows after it.
+    const RunResult chosen = RunTossfallWith(dataDir, "--headless --max-seconds 0.1 --quality low");
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.errors;
+    const RunResult again = RunTossfallWith(dataDir, window, OffscreenWindow);
+    EXPECT_EQ(QualityLine(again), "Renderer: quality low (remembered), drawing at low");
+    const RunResult medium =
+        RunTossfallWith(dataDir, window + " --quality medium", OffscreenWindow);
+    EXPECT_EQ(QualityLine(medium), "Renderer: quality medium, drawing at medium");
+    const RunResult then = RunTossfallWith(dataDir, window, OffscreenWindow);
+    EXPECT_EQ(QualityLine(then), "Renderer: quality medium (remembered), drawing at medium");
+    const RunResult back = RunTossfallWith(dataDir, window + " --quality=auto", OffscreenWindow);
+    EXPECT_EQ(QualityLine(back), "Renderer: quality auto, drawing at high");
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(Cli, ARememberedQualityThatIsNoChoiceIsSaidOnceAndAutoIsUsed) {
+    const std::filesystem::path dataDir = FreshDataDir();
+    std::filesystem::create_directories(dataDir);
+    std::ofstream(dataDir / "prefs.json") << R"({"RenderQuality": 9, "SomeOtherSetting": 40})";
+    const RunResult run = RunTossfallWith(dataDir, "--max-seconds 0.5 --trace -", OffscreenWindow);
+    if (run.errors.find("no window could be opened") != std::string::npos) {
+        std::filesystem::remove_all(dataDir);
+        GTEST_SKIP() << "no offscreen GL context here: " << run.errors;
+    }
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("the remembered quality 9 is not one of"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(QualityLine(run), "Renderer: quality auto (the default), drawing at high");
+    // The other preferences are untouched.
+    std::ifstream prefs(dataDir / "prefs.json");
+    EXPECT_EQ(nlohmann::json::parse(prefs)["SomeOtherSetting"], 40);
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(Cli, ABadQualityIsRefusedWithTheChoicesAndChangesNothing) {
+    const std::filesystem::path dataDir = FreshDataDir();
+    const RunResult run = RunTossfallWith(dataDir, "--headless --quality ultra");
+    EXPECT_EQ(run.exitCode, 2);
+    const std::vector<std::string> lines = testsupport::Lines(run.errors);
+    ASSERT_EQ(lines.size(), 1u) << run.errors;
+    EXPECT_EQ(lines[0], "tossfall: --quality must be one of low, medium, high, auto, got 'ultra'");
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "prefs.json"));
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(Cli, AHeadlessRunWithoutAQualityWritesNoPreference) {
+    const std::filesystem::path dataDir = FreshDataDir();
+    const RunResult run = RunTossfallWith(dataDir, "--headless --max-seconds 0.5 --trace -");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output.find("prefs.json"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("Renderer: quality"), std::string::npos) << run.output;
+    std::filesystem::remove_all(dataDir);
 }
 
 }  // namespace

@@ -297,7 +297,7 @@ TEST(LevelToolsCli, TheOverlayShowsItsNumbersInAWindowsScreenshot) {
     data.Write("shot.txt", "wait MAINMENU 10\n+2 shot " + shot.string() + "\n");
     const std::filesystem::path trace = data.Path() / "trace.jsonl";
     const ToolRun run = RunTool(
-        "--overlay --script '" + (data.Path() / "shot.txt").string() + "' --trace '" +
+        "--overlay --quality low --script '" + (data.Path() / "shot.txt").string() + "' --trace '" +
             trace.string() + "'",
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
     if (run.errors.find("no window could be opened") != std::string::npos) {
@@ -316,7 +316,7 @@ TEST(LevelToolsCli, TheOverlayShowsItsNumbersInAWindowsScreenshot) {
         }
     }
     for (const char* part : {" fps  p99 ", " ms\ndraws ", "\nphysics ", "\nnavigation ", "\ngame ",
-                             "\nrender ", "\nquality high\n", "enemies 3  awake "}) {
+                             "\nrender ", "\nquality low\n", "enemies 3  awake "}) {
         EXPECT_NE(shown.find(part), std::string::npos) << part << " in:\n" << shown;
     }
     // A window draws: the count is not zero.

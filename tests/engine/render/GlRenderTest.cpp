@@ -108,6 +108,65 @@ TEST_F(GlRenderTest, TheBoxCastsAShadowOnTheGroundBesideIt) {
     EXPECT_LT(shadowed.r + 30, lit.r) << "shadow " << shadowed.r << " lit " << lit.r;
 }
 
+// Each level of the quality ladder draws the whole picture: stretched to the window at a
+// lower render scale, smoothed or not, with shadows where the level has them. The levels
+// are changed on one renderer, as the ladder does in play.
+TEST_F(GlRenderTest, EveryQualityLevelDrawsTheWholeSceneWithShadowsWhereItHasThem) {
+    // Looking straight down on a red box over white ground; the sun low from +X, a
+    // blue sky in the top corners past the ground's edge.
+    _scene->AddCamera({0, 12, 0}, {90, 0, 0});
+    _scene->AddSun({45, -90, 0});
+    auto sky = RenderTestScene::MakeMaterial("Sky");
+    for (const char* colour : {"_SkyColor1", "_SkyColor2", "_SkyColor3"}) {
+        sky->SetColor(colour, {0.2f, 0.5f, 1.0f, 1.0f});
+    }
+    _scene->runtime.CreateObject("Sky").AddComponent<engine::Sky>().material = sky;
+    auto red = RenderTestScene::MakeMaterial("Red", {0.9f, 0.1f, 0.1f, 1.0f});
+    _scene->AddShape(PrimitiveShape::Box, {0, 1, 0}, red).GetGameObject().SetLocalScale({1, 2, 1});
+    auto white = RenderTestScene::MakeMaterial("White", {0.9f, 0.9f, 0.9f, 1.0f});
+    _scene->AddShape(PrimitiveShape::Plane, {0, 0, 0}, white)
+        .GetGameObject()
+        .SetLocalScale({10, 1, 10});
+    const int metre = static_cast<int>(Height / (2.0f * 12.0f * 0.577f));
+
+    struct Case {
+        engine::QualityChoice choice;
+        bool shadows;
+    };
+    const Case cases[] = {
+        {engine::QualityChoice::Low, false},
+        {engine::QualityChoice::Medium, true},
+        {engine::QualityChoice::High, true},
+        {engine::QualityChoice::Low, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::QualityChoiceName(c.choice)));
+        _scene->renderer.Quality().Choose(c.choice);
+        _scene->Frame();
+        const std::vector<std::uint8_t> pixels = _context->ReadPixels();
+
+        EXPECT_EQ(_backend->ShadowMapSize(),
+                  engine::SettingsFor(engine::StartingLevel(c.choice)).shadowMapSize);
+        const Pixel box = At(pixels, Width / 2, Height / 2);
+        EXPECT_GT(box.r, 120);
+        EXPECT_LT(box.g, box.r / 2);
+        // The corners of the window, not of a smaller picture: the scene was stretched.
+        for (const int x : {1, Width - 2}) {
+            const Pixel corner = At(pixels, x, Height - 2);
+            EXPECT_NEAR(corner.r, 51, 6) << "x " << x;
+            EXPECT_NEAR(corner.b, 255, 6) << "x " << x;
+        }
+        const Pixel shadowed = At(pixels, Width / 2 - metre * 2, Height / 2);
+        const Pixel lit = At(pixels, Width / 2 + metre * 2, Height / 2);
+        EXPECT_GT(lit.r, 150);
+        if (c.shadows) {
+            EXPECT_LT(shadowed.r + 30, lit.r) << "shadow " << shadowed.r << " lit " << lit.r;
+        } else {
+            EXPECT_NEAR(shadowed.r, lit.r, 10);
+        }
+    }
+}
+
 // A guard's view cone is rebuilt from code every few frames: the GPU copy must follow.
 TEST_F(GlRenderTest, AMeshRebuiltBetweenFramesDrawsItsNewShape) {
     _scene->AddCamera({0, 10, 0}, {90, 0, 0});
