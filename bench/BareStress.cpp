@@ -22,6 +22,13 @@ constexpr float EnemyAcceleration = 10.0f;
 constexpr float BendPathDistance = 1.5f;
 const float AimExtents[3] = {0.5f, 1.0f, 0.5f};
 
+// Who meets whom: the player meets the level and the props only, as in the game's run.
+constexpr int LevelGroup = 1;
+constexpr int PlayerGroup = 2;
+constexpr int EnemyGroup = 4;
+constexpr int PropGroup = 8;
+constexpr int Everything = LevelGroup | PlayerGroup | EnemyGroup | PropGroup;
+
 struct Triangles {
     std::vector<float> vertices;
     std::vector<int> indices;
@@ -171,6 +178,7 @@ struct BareStress::World {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<btRigidBody*> props;
     std::vector<btRigidBody*> enemies;
+    btRigidBody* player = nullptr;
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
@@ -185,7 +193,8 @@ struct BareStress::World {
         dtFreeNavMesh(mesh);
     }
 
-    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, float mass) {
+    btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, const btTransform& pose, float mass,
+                     int group = LevelGroup, int mask = Everything & ~PlayerGroup, int flags = 0) {
         btVector3 inertia(0.0f, 0.0f, 0.0f);
         if (mass > 0.0f) {
             shape->calculateLocalInertia(mass, inertia);
@@ -196,7 +205,8 @@ struct BareStress::World {
         bodies.push_back(std::make_unique<btRigidBody>(info));
         shapes.push_back(std::move(shape));
         btRigidBody* body = bodies.back().get();
-        dynamics.addRigidBody(body);
+        body->setCollisionFlags(body->getCollisionFlags() | flags);
+        dynamics.addRigidBody(body, group, mask);
         return body;
     }
 
@@ -205,7 +215,7 @@ struct BareStress::World {
                          btVector3(box.position.x, box.position.y, box.position.z));
         return Add(std::make_unique<btBoxShape>(
                        btVector3(box.halfExtents.x, box.halfExtents.y, box.halfExtents.z)),
-                   pose, 0.0f);
+                   pose, 0.0f, LevelGroup, Everything);
     }
 };
 
@@ -224,8 +234,8 @@ BareStress::BareStress(int enemyCount)
         const float half = 0.5f * prop.size;
         btTransform pose(btQuaternion::getIdentity(),
                          btVector3(prop.position.x, prop.position.y, prop.position.z));
-        btRigidBody* body =
-            world.Add(std::make_unique<btBoxShape>(btVector3(half, half, half)), pose, prop.mass);
+        btRigidBody* body = world.Add(std::make_unique<btBoxShape>(btVector3(half, half, half)),
+                                      pose, prop.mass, PropGroup, Everything);
         SweepLikeTheGame(*body, prop.size);
         world.props.push_back(body);
     }
@@ -256,12 +266,16 @@ BareStress::BareStress(int enemyCount)
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
 
     const float halfCylinder = 0.5f * _layout.capsuleCylinderHeight;
+    world.player = world.Add(
+        std::make_unique<btCapsuleShape>(_layout.capsuleRadius, 2.0f * halfCylinder), PlayerPose(0),
+        0.0f, PlayerGroup, LevelGroup | PropGroup, btCollisionObject::CF_KINEMATIC_OBJECT);
+    world.player->setActivationState(DISABLE_DEACTIVATION);
     for (int i = 0; i < enemyCount; ++i) {
         const glm::vec3& slot = _layout.enemySlots[static_cast<std::size_t>(i)];
         btTransform pose(btQuaternion::getIdentity(), btVector3(slot.x, slot.y, slot.z));
         btRigidBody* body =
             world.Add(std::make_unique<btCapsuleShape>(_layout.capsuleRadius, 2.0f * halfCylinder),
-                      pose, EnemyMass);
+                      pose, EnemyMass, EnemyGroup, Everything & ~PlayerGroup);
         body->setAngularFactor(0.0f);
         SweepLikeTheGame(*body, 2.0f * _layout.capsuleRadius);
         body->setActivationState(DISABLE_DEACTIVATION);
@@ -276,6 +290,46 @@ BareStress::BareStress(int enemyCount)
 }
 
 BareStress::~BareStress() = default;
+
+btTransform BareStress::PlayerPose(int steps) const {
+    const glm::vec3 feet = _layout.PlayerAt(steps);
+    return btTransform(btQuaternion::getIdentity(),
+                       btVector3(feet.x, feet.y + 0.5f * _layout.CapsuleTotalHeight(), feet.z));
+}
+
+int BareStress::LiveAgents() const {
+    int live = 0;
+    for (int i = 0; i < _world->crowd->getAgentCount(); ++i) {
+        live += _world->crowd->getAgent(i)->active ? 1 : 0;
+    }
+    return live;
+}
+
+int BareStress::MovingAgents() const {
+    const float fast = 0.5f * _layout.enemySpeed;
+    int moving = 0;
+    for (const btRigidBody* enemy : _world->enemies) {
+        const btVector3& velocity = enemy->getLinearVelocity();
+        moving += std::hypot(velocity.x(), velocity.z()) > fast ? 1 : 0;
+    }
+    return moving;
+}
+
+int BareStress::AwakeProps() const {
+    int awake = 0;
+    for (const btRigidBody* prop : _world->props) {
+        awake += prop->isActive() ? 1 : 0;
+    }
+    return awake;
+}
+
+int BareStress::AwakeBodies() const {
+    int awake = AwakeProps();
+    for (const btRigidBody* enemy : _world->enemies) {
+        awake += enemy->isActive() ? 1 : 0;
+    }
+    return awake;
+}
 
 void BareStress::Aim(int slot, const float* target) {
     World& world = *_world;
@@ -322,6 +376,9 @@ void BareStress::Step() {
         body.setLinearVelocity(
             btVector3(agent->vel[0], body.getLinearVelocity().y() * drag, agent->vel[2]));
     }
+    // Kinematic: moved through its motion state, so that the step gives it the velocity
+    // that pushes the props in its way.
+    world.player->getMotionState()->setWorldTransform(PlayerPose(_steps));
     if (_steps % _layout.throwEveryTicks == 0) {
         std::vector<glm::vec3> props;
         props.reserve(world.props.size());

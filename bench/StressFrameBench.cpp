@@ -1,6 +1,6 @@
 // The frame the game is held to: one headless frame of the whole game (its components,
 // physics, navigation and animation; nothing drawn) running exactly one physics step on
-// the stress level of bench/stress-layout.json, at 50 to 400 enemies. Beside it, the same
+// the stress level of bench/stress-layout.json, at 50 to 800 enemies. Beside it, the same
 // bodies and agents stepped on the bare libraries: the floor under our frame.
 #include <algorithm>
 #include <chrono>
@@ -15,9 +15,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A second of play before the clock starts, then ten seconds timed.
-constexpr int WarmUpSteps = 50;
-constexpr int TimedSteps = 500;
+// Two seconds of play before the clock starts, then twelve seconds timed: the window the
+// Godot peer (bench/godot-stress) measures, so that the counts at the end compare.
+constexpr int WarmUpSteps = 100;
+constexpr int TimedSteps = 600;
 
 double Percentile(std::vector<double> samples, double fraction) {
     if (samples.empty()) {
@@ -62,15 +63,19 @@ void StressFrame(benchmark::State& state) {
     // Exactly one physics step a frame, or the figure is not what it says.
     state.counters["steps_per_frame"] =
         static_cast<double>(game.PhysicsSteps()) / static_cast<double>(game.Frames());
-    state.counters["live_enemies"] = game.LiveEnemies();
-    state.counters["chasing_enemies"] = game.ChasingEnemies();
+    state.counters["live_agents"] = game.LiveEnemies();
+    state.counters["moving_agents"] = game.MovingEnemies();
+    state.counters["awake_bodies"] = game.AwakeBodies();
+    state.counters["awake_props"] = game.AwakeProps();
     state.counters["throws"] = game.Throws();
+    state.counters["catches"] = game.Catches();
 }
 BENCHMARK(StressFrame)
     ->Arg(50)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Arg(800)
     ->Iterations(TimedSteps)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -102,6 +107,10 @@ void BareStep(benchmark::State& state) {
         return;
     }
     TimeSteps(state, [&] { bare.Step(); });
+    state.counters["live_agents"] = bare.LiveAgents();
+    state.counters["moving_agents"] = bare.MovingAgents();
+    state.counters["awake_bodies"] = bare.AwakeBodies();
+    state.counters["awake_props"] = bare.AwakeProps();
     state.counters["throws"] = bare.Throws();
 }
 BENCHMARK(BareStep)
@@ -109,6 +118,7 @@ BENCHMARK(BareStep)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Arg(800)
     ->Iterations(TimedSteps)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

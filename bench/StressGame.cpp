@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
@@ -13,6 +14,9 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"
@@ -28,6 +32,19 @@ class StressDriver : public engine::Component {
 public:
     StressGame* stress = nullptr;
     void FixedUpdate() override { stress->OnPhysicsStep(); }
+};
+
+// Runs after the physics world's step and its trigger callbacks, before the enemies' Update
+// would act on a catch.
+class StressCatches : public engine::FrameService {
+public:
+    explicit StressCatches(StressGame& stress) : _stress(stress) {}
+    void StepWorld(engine::Runtime& /*runtime*/, float /*fixedDeltaTime*/) override {
+        _stress.OnWorldStepped();
+    }
+
+private:
+    StressGame& _stress;
 };
 
 namespace {
@@ -118,6 +135,12 @@ json StressLevel(const StressLayout& layout, int enemyCount) {
 StressGame::StressGame(int enemyCount, bool catchVolumes)
     : _enemyCount(enemyCount), _catchVolumes(catchVolumes) {}
 
+StressGame::~StressGame() {
+    if (_catchCounter) {
+        Runtime().RemoveService(*_catchCounter);
+    }
+}
+
 bool StressGame::Start() {
     const StressLayout& layout = StressLayout::Get();
     if (_enemyCount > static_cast<int>(layout.enemySlots.size())) {
@@ -159,16 +182,30 @@ bool StressGame::Start() {
         return false;
     }
 
-    // Moved along its circle by the driver, touching nothing: no catch ends the run.
+    // Moved along its circle by the driver as a kinematic body: its capsule (the layout's
+    // size) pushes props and enters catch volumes, and it keeps to its circle because it
+    // does not meet the enemies' bodies.
     engine::GameObject& playerObject = player->GetGameObject();
     _player = engine::Handle<engine::GameObject>(&playerObject);
     if (auto* body = playerObject.GetComponent<engine::Rigidbody>()) {
         body->SetKinematic(true);
     }
     for (auto* capsule : playerObject.GetComponents<engine::CapsuleCollider>()) {
-        capsule->SetEnabled(false);
+        capsule->SetCenter(glm::vec3(0.0f, 0.5f * layout.CapsuleTotalHeight(), 0.0f));
+        capsule->SetRadius(layout.capsuleRadius);
+        capsule->SetHeight(layout.CapsuleTotalHeight());
     }
+    engine::CollisionMatrix layers;
+    layers.MeetOnly(engine::CollisionLayer::Catch,
+                    engine::CollisionMatrix::BitOf(engine::CollisionLayer::Player));
+    layers.MeetOnly(engine::CollisionLayer::Player,
+                    engine::CollisionMatrix::BitOf(engine::CollisionLayer::Default) |
+                        engine::CollisionMatrix::BitOf(engine::CollisionLayer::Player) |
+                        engine::CollisionMatrix::BitOf(engine::CollisionLayer::Catch));
+    _game.Platform().Physics().SetLayers(layers);
     playerObject.SetPosition(layout.PlayerAt(0));
+    _catchCounter = std::make_unique<StressCatches>(*this);
+    Runtime().AddServiceAfter(*_catchCounter, _game.Platform().Physics());
 
     for (auto* group : Runtime().FindComponents<game::EnemyGroupBehavior>()) {
         group->OnTriggerEnter(playerObject);
@@ -207,15 +244,50 @@ bool StressGame::RunIsOn() const {
     return gameManager && gameManager->CurrentGameState() == game::GameState::RUNGAME;
 }
 
-int StressGame::ChasingEnemies() const {
-    int chasing = 0;
+int StressGame::MovingEnemies() const {
+    const float fast = 0.5f * StressLayout::Get().enemySpeed;
+    int moving = 0;
     for (const auto& enemy : _enemies) {
         if (const game::EnemyBehavior* behavior = enemy.Get(); behavior && !behavior->IsDead()) {
-            const engine::NavMeshAgent* agent = behavior->_navAgent.Get();
-            chasing += agent && glm::length(agent->Velocity()) > 0.5f ? 1 : 0;
+            const engine::Rigidbody* body =
+                behavior->GetGameObject().GetComponent<engine::Rigidbody>();
+            const glm::vec3 velocity = body ? body->Velocity() : glm::vec3(0.0f);
+            moving += glm::length(glm::vec2(velocity.x, velocity.z)) > fast ? 1 : 0;
         }
     }
-    return chasing;
+    return moving;
+}
+
+int StressGame::AwakeBodies() const {
+    int awake = AwakeProps();
+    for (const auto& enemy : _enemies) {
+        if (const game::EnemyBehavior* behavior = enemy.Get()) {
+            const engine::Rigidbody* body =
+                behavior->GetGameObject().GetComponent<engine::Rigidbody>();
+            awake += body && !body->IsKinematic() && !body->IsSleeping() ? 1 : 0;
+        }
+    }
+    return awake;
+}
+
+int StressGame::AwakeProps() const {
+    int awake = 0;
+    for (const auto& prop : _props) {
+        if (const game::ThrowbableObject* throwable = prop.Get()) {
+            const engine::Rigidbody* body =
+                throwable->GetGameObject().GetComponent<engine::Rigidbody>();
+            awake += body && !body->IsSleeping() ? 1 : 0;
+        }
+    }
+    return awake;
+}
+
+void StressGame::OnWorldStepped() {
+    game::GameManager* gameManager = _game.Game();
+    if (gameManager != nullptr && gameManager->kiiled) {
+        gameManager->kiiled = false;
+        ++_catches;
+    }
 }
 
 void StressGame::OnPhysicsStep() {
@@ -251,10 +323,11 @@ void StressGame::OnPhysicsStep() {
     game::ThrowbableObject& thrown = *propObjects[static_cast<std::size_t>(choice.prop)];
     const glm::vec3 direction = glm::normalize(enemies[static_cast<std::size_t>(choice.enemy)] -
                                                props[static_cast<std::size_t>(choice.prop)]);
-    // The game's throw gives mass × multiplier along the direction: an impulse of the
-    // layout's size whatever the prop weighs.
-    const auto* body = thrown.GetGameObject().GetComponent<engine::Rigidbody>();
-    thrown.Thrown(direction, layout.throwImpulse / body->Mass());
+    // A plain impulse, not the game's throw: a thrown prop would kill the enemy it hits and
+    // the agents walking at the end would no longer match the other runs.
+    auto* body = thrown.GetGameObject().GetComponent<engine::Rigidbody>();
+    body->WakeUp();
+    body->AddForce(direction * layout.throwImpulse, engine::ForceMode::Impulse);
     ++_throws;
 }
 

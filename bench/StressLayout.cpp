@@ -40,10 +40,21 @@ StressLayout Read() {
     for (const auto& slot : json.at("enemy_slots")) {
         layout.enemySlots.push_back(Vec(slot));
     }
+    layout.groups = json.at("enemy").at("groups").get<int>();
+    // The file stops at 400; the rows past it are its slots again, turned half a group's
+    // angle about the centre so that they stand between the groups (enemy i + 400 keeps
+    // the group of enemy i).
+    const float halfGroup = static_cast<float>(M_PI) / static_cast<float>(layout.groups);
+    const float c = std::cos(halfGroup);
+    const float s = std::sin(halfGroup);
+    const std::size_t given = layout.enemySlots.size();
+    for (std::size_t i = 0; i < given; ++i) {
+        const glm::vec3 slot = layout.enemySlots[i];
+        layout.enemySlots.emplace_back(c * slot.x - s * slot.z, slot.y, s * slot.x + c * slot.z);
+    }
     layout.capsuleRadius = json.at("capsule").at("radius").get<float>();
     layout.capsuleCylinderHeight = json.at("capsule").at("height").get<float>();
     layout.enemySpeed = json.at("enemy").at("speed").get<float>();
-    layout.groups = json.at("enemy").at("groups").get<int>();
     layout.circleRadius = json.at("player").at("circle_radius").get<float>();
     layout.playerSpeed = json.at("player").at("speed").get<float>();
     layout.startAngle = json.at("player").at("start_angle").get<float>();

@@ -33,7 +33,8 @@ struct StressLayout {
     std::vector<Box> walls;
     std::vector<Box> obstacles;
     std::vector<Prop> props;
-    // Capsule centres; enemy i stands in slot i and belongs to group i % groups.
+    // Capsule centres; enemy i stands in slot i and belongs to group i % groups. Twice the
+    // file's slots: the second half stands between the groups.
     std::vector<glm::vec3> enemySlots;
     float capsuleRadius = 0.5f;
     float capsuleCylinderHeight = 1.0f;

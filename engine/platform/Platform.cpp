@@ -102,7 +102,8 @@ std::unique_ptr<RenderBackend> Platform::MakeRenderBackend(Output output, Log& l
 
 std::unique_ptr<UiBackend> Platform::MakeUiBackend(Output output) {
     if (output != Output::Window) {
-        return std::make_unique<NullUiBackend>();
+        // As the 3D renderer headless: no window, so no layout either.
+        return std::make_unique<NullUiBackend>(glm::vec2(0.0f));
     }
     // Beside the executable first (the build copies the fonts there), then the system's.
     std::vector<std::filesystem::path> fontFolders;

@@ -11,6 +11,10 @@ namespace engine {
 // the size it is told (the reference size unless told otherwise).
 class NullUiBackend : public UiBackend {
 public:
+    NullUiBackend() = default;
+    // A size of zero is a window that shows nothing: the renderer lays nothing out for it.
+    explicit NullUiBackend(glm::vec2 windowSize) : _windowSize(windowSize) {}
+
     glm::vec2 WindowSize() const override { return _windowSize; }
     void SetWindowSize(glm::vec2 size) { _windowSize = size; }
 

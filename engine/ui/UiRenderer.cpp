@@ -27,7 +27,14 @@ UiRenderer::UiRenderer(std::unique_ptr<UiBackend> backend) : _backend(std::move(
 
 void UiRenderer::Render(Runtime& runtime) {
     _list.Clear();
-    const ScreenMapping mapping(_backend->WindowSize());
+    const glm::vec2 window = _backend->WindowSize();
+    if (!(window.x > 0.0f && window.y > 0.0f)) {
+        // Nothing will be seen: laying out every canvas would cost a walk of all the
+        // components each frame, for no one.
+        _backend->Draw(_list, _sprites, runtime.GetLog());
+        return;
+    }
+    const ScreenMapping mapping(window);
     const UiFrame frame = UiFrame::Collect(runtime);
     for (const UiElement& element : frame.Elements()) {
         UiDrawContext context;

@@ -17,7 +17,8 @@ class Runtime;
 // Draws the shown canvases over the 3D scene at frame step 9. It lays the reference
 // screen into the window (scaled to fit, centred; see ScreenMapping), asks every
 // enabled graphic of every shown element for its draw commands, and hands the list to
-// its backend: GL in a window, NullUiBackend headless. Add it after the 3D renderer.
+// its backend: GL in a window, NullUiBackend headless. A backend whose window has no
+// area gets an empty list and nothing is laid out. Add it after the 3D renderer.
 // Sprites are looked up in its library (the icons), then among the 3D renderer's
 // named textures.
 class UiRenderer : public FrameService {

@@ -1,8 +1,8 @@
 #include "engine/physics/bullet/ContactCollector.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
-#include <map>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/bullet/BulletConversions.h"
@@ -51,6 +51,23 @@ struct NewContact {
     std::vector<ContactPoint> points;
 };
 
+template <class Value>
+Value* FindBegun(std::vector<std::pair<Key, Value>>& begun, const Key& key) {
+    for (auto& [known, value] : begun) {
+        if (known == key) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
+// Reports go out in the order of their keys, whatever order Bullet found them in.
+template <class Value>
+void SortByKey(std::vector<std::pair<Key, Value>>& begun) {
+    std::sort(begun.begin(), begun.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 PhysicsCallback MakeCallback(PhysicsCallback::Kind kind, std::vector<Handle<GameObject>> recipients,
                              const Handle<GameObject>& other) {
     PhysicsCallback callback;
@@ -70,7 +87,8 @@ void ContactCollector::Collect(BulletWorld& world, const std::vector<TriggerVolu
 }
 
 void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCallback>& out) {
-    std::map<Key, NewContact> begun;
+    // Few pairs begin in a step: a short list, sorted by key before it is reported.
+    std::vector<std::pair<Key, NewContact>> begun;
     btCollisionDispatcher& dispatcher = world.Dispatcher();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
@@ -93,17 +111,19 @@ void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCa
         }
         bool began = false;
         _contacts.Touch(key, began);
-        auto found = begun.find(key);
+        NewContact* found = nullptr;
         if (began) {
             NewContact contact{first, second, {}, {}, {}};
             contact.firstSide.emplace_back(first->Object());
             contact.secondSide.emplace_back(second->Object());
-            found = begun.emplace(key, std::move(contact)).first;
+            found = &begun.emplace_back(key, std::move(contact)).second;
+        } else {
+            found = FindBegun(begun, key);
         }
-        if (found == begun.end()) {
+        if (found == nullptr) {
             continue;
         }
-        NewContact& contact = found->second;
+        NewContact& contact = *found;
         for (int p = 0; p < manifold.getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold.getContactPoint(p);
             if (!Touching(point)) {
@@ -123,6 +143,7 @@ void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCa
     }
     _contacts.EndStep([](NoData&) {});
 
+    SortByKey(begun);
     for (auto& [key, contact] : begun) {
         const glm::vec3 firstVelocity = contact.first->ImpactVelocity();
         const glm::vec3 secondVelocity = contact.second->ImpactVelocity();
@@ -146,7 +167,7 @@ void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCa
 
 void ContactCollector::CollectOverlaps(const std::vector<TriggerVolume*>& triggers,
                                        std::vector<PhysicsCallback>& out) {
-    std::map<Key, Overlap*> begun;
+    std::vector<std::pair<Key, Overlap*>> begun;
     for (TriggerVolume* trigger : triggers) {
         _touches.clear();
         trigger->Touching(KeepDistance, _touches);
@@ -167,20 +188,26 @@ void ContactCollector::CollectOverlaps(const std::vector<TriggerVolume*>& trigge
                 }
                 overlap.bodyObject = Handle<GameObject>(touch.body->Object());
                 overlap.bodySide.emplace_back(touch.body->Object());
-                begun.emplace(key, &overlap);
+                begun.emplace_back(key, &overlap);
             }
-            if (auto found = begun.find(key); found != begun.end()) {
-                AddPart(found->second->bodySide, touch.part);
+            if (Overlap** found = FindBegun(begun, key)) {
+                AddPart((*found)->bodySide, touch.part);
             }
         }
     }
-    _overlaps.EndStep([&](Overlap& overlap) { AddExit(overlap, out); });
+    // Begun overlaps live in the tracker only until its step ends: their enters are made
+    // first, and reported after the exits.
+    _enters.clear();
+    SortByKey(begun);
     for (const auto& [key, overlap] : begun) {
-        out.push_back(MakeCallback(PhysicsCallback::Kind::TriggerEnter, overlap->triggerSide,
-                                   overlap->bodyObject));
-        out.push_back(MakeCallback(PhysicsCallback::Kind::TriggerEnter, overlap->bodySide,
-                                   overlap->triggerObject));
+        _enters.push_back(MakeCallback(PhysicsCallback::Kind::TriggerEnter, overlap->triggerSide,
+                                       overlap->bodyObject));
+        _enters.push_back(MakeCallback(PhysicsCallback::Kind::TriggerEnter, overlap->bodySide,
+                                       overlap->triggerObject));
     }
+    _overlaps.EndStep([&](Overlap& overlap) { AddExit(overlap, out); });
+    std::move(_enters.begin(), _enters.end(), std::back_inserter(out));
+    _enters.clear();
 }
 
 void ContactCollector::Forget(std::uint64_t id, std::vector<PhysicsCallback>& out) {

@@ -53,6 +53,7 @@ private:
     PairTracker<NoData> _contacts{StepsToSeparate};
     PairTracker<Overlap> _overlaps{StepsToSeparate};
     std::vector<TriggerVolume::Touch> _touches;
+    std::vector<PhysicsCallback> _enters;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "CallbackRecorder.h"
 #include "PhysicsTest.h"
+#include "engine/physics/CapsuleCollider.h"
 
 namespace physicstest {
 namespace {
@@ -79,6 +80,72 @@ TEST_F(TransformSyncTest, NothingMovesWhileTimeStands) {
     RunSeconds(1.0f);
 
     EXPECT_EQ(box.Position(), glm::vec3(0.0f, 5.0f, 0.0f));
+}
+
+// A capsule standing on its object's origin, as a character's is: the object is at the
+// feet, the collider a metre above them.
+GameObject& Character(engine::Runtime& runtime, const glm::vec3& feet) {
+    GameObject& object = runtime.CreateObject("Character");
+    object.SetPosition(feet);
+    object.AddComponent<Rigidbody>().SetConstraints(RigidbodyConstraints::FreezeRotation);
+    auto& capsule = object.AddComponent<engine::CapsuleCollider>();
+    capsule.SetCenter({0.0f, 1.0f, 0.0f});
+    capsule.SetRadius(0.5f);
+    capsule.SetHeight(2.0f);
+    return object;
+}
+
+float TopHitDownAt(engine::PhysicsWorld& world, float x) {
+    auto hit = world.Raycast({x, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f);
+    return hit ? hit->point.y : -1.0f;
+}
+
+TEST_F(TransformSyncTest, AnOffsetColliderKeepsItsObjectAtTheFeet) {
+    Ground();
+    GameObject& character = Character(_runtime, {2.0f, 1.5f, 0.0f});
+    RunSeconds(2.0f);
+
+    EXPECT_NEAR(character.Position().y, 0.0f, 0.02f) << "the object rests at the capsule's foot";
+    EXPECT_NEAR(character.Position().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(TopHitDownAt(_world, 2.0f), 2.0f, 0.02f) << "the capsule stands above it";
+
+    // Moved by code, the body follows with its offset.
+    character.SetPosition({-3.0f, 0.0f, 0.0f});
+    RunSeconds(0.5f);
+    EXPECT_NEAR(character.Position().x, -3.0f, 1e-3f);
+    EXPECT_NEAR(character.Position().y, 0.0f, 0.02f);
+    EXPECT_NEAR(TopHitDownAt(_world, -3.0f), 2.0f, 0.02f);
+    EXPECT_LT(TopHitDownAt(_world, 2.0f), 0.01f) << "nothing is left where it stood";
+}
+
+TEST_F(TransformSyncTest, MovingAnOffsetColliderMovesTheSurfaceNotTheObject) {
+    Ground();
+    GameObject& character = Character(_runtime, {0.0f, 0.0f, 0.0f});
+    RunSeconds(1.0f);
+
+    auto& capsule = *character.GetComponent<engine::CapsuleCollider>();
+    capsule.SetCenter({0.0f, 1.0f, 0.0f});
+    capsule.SetHeight(1.0f);
+    capsule.SetCenter({0.0f, 0.5f, 0.0f});
+    RunSeconds(1.0f);
+    EXPECT_NEAR(character.Position().y, 0.0f, 0.02f);
+    EXPECT_NEAR(TopHitDownAt(_world, 0.0f), 1.0f, 0.02f);
+}
+
+TEST_F(TransformSyncTest, AKinematicOffsetColliderPushesWhatItMeets) {
+    Ground();
+    GameObject& mover = Character(_runtime, {0.0f, 0.0f, 0.0f});
+    BodyOf(mover).SetKinematic(true);
+    GameObject& box = Box("Box", {1.5f, 1.5f, 0.0f});
+    RunSeconds(0.5f);
+
+    // Walks into the box at the height of the capsule's middle.
+    for (int frame = 0; frame < 60; ++frame) {
+        mover.SetPosition({frame * 0.05f, 0.0f, 0.0f});
+        _runtime.RunFrame(FrameSeconds);
+    }
+    EXPECT_GT(box.Position().x, 3.0f) << "the box was pushed ahead";
+    EXPECT_NEAR(mover.Position().y, 0.0f, 1e-4f);
 }
 
 }  // namespace

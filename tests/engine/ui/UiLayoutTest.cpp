@@ -78,6 +78,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectPlacement,
                                                          {0.0f, 100.0f},
                                                          {{100.0f, 900.0f}, {500.0f, 1000.0f}}}));
 
+TEST(UiLayout, AWindowWithNoAreaIsGivenNothingToDrawYetTheButtonsStillTakeTaps) {
+    UiTestWorld world;
+    world.Backend().SetWindowSize({0.0f, 0.0f});
+    engine::Canvas& canvas = world.MakeCanvas("Canvas");
+    engine::Button& play = world.MakeButton("Play", canvas.GetGameObject(), {360.0f, 640.0f});
+    int clicks = 0;
+    play.Clicked.Subscribe([&clicks] { ++clicks; });
+
+    world.RunFrames(2);
+    EXPECT_TRUE(world.Drawn("Play").empty());
+    EXPECT_EQ(world.Backend().FramesDrawn(), 2) << "the backend still closes every frame";
+    world.Tap({360.0f, 640.0f});
+    EXPECT_EQ(clicks, 1);
+
+    world.Backend().SetWindowSize({720.0f, 1280.0f});
+    world.RunFrames(1);
+    EXPECT_FALSE(world.Drawn("Play").empty());
+}
+
 TEST(UiLayout, ChildrenAreLaidOutInsideTheirParentsAndScaledWithThem) {
     UiTestWorld world;
     engine::Canvas& canvas = world.MakeCanvas("Canvas");
