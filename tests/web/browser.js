@@ -72,10 +72,11 @@ class GamePage {
     page.on('pageerror', (error) => this.errors.push(error.message));
   }
 
-  static async open(browser, url) {
+  // `device` is the phone unless given (the benchmark also draws at a pixel ratio of 1).
+  static async open(browser, url, device = phone) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    await page.emulate(phone);
+    await page.emulate(device);
     const game = new GamePage(page);
     await game.goto(url);
     return game;
