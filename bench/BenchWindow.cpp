@@ -1,7 +1,7 @@
 #include "bench/BenchWindow.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "engine/gl/Gl.h"
 
 #include "engine/gl/GlDefaultFramebuffer.h"
 

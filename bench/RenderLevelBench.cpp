@@ -6,10 +6,10 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include "bench/BenchGame.h"
 #include "bench/ShippedLevels.h"
+#include "engine/gl/Gl.h"
 #include "engine/platform/sdl/OffscreenGlContext.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GameManager.h"

@@ -1,4 +1,10 @@
-# Every library comes from the system's packages; nothing is vendored.
+# Every library comes from the system's packages; nothing is vendored. The browser build
+# finds the same libraries built for the web by tools/setup-web.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <span>
-#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "app/cli/CommandLine.h"
+#include "engine/core/DecimalText.h"
 #include "game/core/GameState.h"
 
 namespace app {
@@ -43,9 +43,7 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
 
 // The whole word must be a finite number: "5px" or "nan" are mistakes, not 5 or NaN.
 bool ParseNumber(std::string_view text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return engine::ParseDecimal(text, out) && std::isfinite(out);
 }
 
 struct NumberArg {

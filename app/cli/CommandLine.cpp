@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/DecimalText.h"
+
 namespace app {
 namespace {
 
@@ -31,9 +33,7 @@ bool ParseWhole(std::string_view text, Number& out) {
 }
 
 bool ParseReal(std::string_view text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return engine::ParseDecimal(text, out) && std::isfinite(out);
 }
 
 template <typename Enum, std::size_t N>

@@ -158,6 +158,17 @@ Application::~Application() {
 }
 
 int Application::Run() {
+    if (std::optional<int> status = Begin()) {
+        return *status;
+    }
+    for (;;) {
+        if (std::optional<int> status = RunNextFrame()) {
+            return *status;
+        }
+    }
+}
+
+std::optional<int> Application::Begin() {
     if (!_options.validate) {
         // Ours, not SDL's: SDL would only post a quit event, and not for SIGHUP.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -198,10 +209,7 @@ int Application::Run() {
         if (_options.map) {
             return DrawMap();
         }
-        if (std::optional<int> status = Start()) {
-            return *status;
-        }
-        return Finish(RunFrames());
+        return Start();
     } catch (const engine::LocatedError& error) {
         return FailWith(ExitBadInput, error.what());
     }
@@ -494,12 +502,23 @@ void Application::LoadFirstScene() {
     }
 }
 
-int Application::RunFrames() {
-    engine::Runtime& runtime = GetRuntime();
-    while (!ShouldStop()) {
-        const float frameSeconds =
-            _window ? _window->WaitForNextFrame(runtime.GetTime().TargetFrameRate())
-                    : HeadlessFrameSeconds();
+std::optional<int> Application::RunNextFrame() {
+    const float frameSeconds =
+        _window ? _window->WaitForNextFrame(GetRuntime().GetTime().TargetFrameRate())
+                : HeadlessFrameSeconds();
+    return RunFrame(frameSeconds);
+}
+
+std::optional<int> Application::RunFrameNow() {
+    return RunFrame(_window ? _window->SecondsSinceLastFrame() : HeadlessFrameSeconds());
+}
+
+std::optional<int> Application::RunFrame(float frameSeconds) {
+    try {
+        if (ShouldStop()) {
+            return Finish(ExitOk);
+        }
+        engine::Runtime& runtime = GetRuntime();
         if (_recorder) {
             _recorder->NoteFrameSeconds(frameSeconds);
         }
@@ -512,10 +531,26 @@ int Application::RunFrames() {
         ReportTraceFailure();
         if (_script && _script->Failed()) {
             std::fprintf(stderr, "%s\n", _script->Failure().c_str());
-            return ExitScriptFailed;
+            return Finish(ExitScriptFailed);
         }
+    } catch (const engine::LocatedError& error) {
+        return FailWith(ExitBadInput, error.what());
     }
-    return ExitOk;
+    return std::nullopt;
+}
+
+void Application::SetPaused(bool paused) {
+    if (_platform) {
+        GetRuntime().SendApplicationPause(paused);
+    }
+}
+
+void Application::TraceProbe() {
+    GetRuntime().GetTrace().Emit("probe", _observer->Probe());
+}
+
+void Application::AddSaveListener(engine::FileStore::WriteListener listener) {
+    engine::Files(GetRuntime()).AddWriteListener(std::move(listener));
 }
 
 bool Application::ShouldStop() const {

@@ -10,6 +10,7 @@
 #include "engine/services/DailyRewardCalendar.h"
 #include "engine/services/LocalAdsService.h"
 #include "engine/services/LocalAnalyticsService.h"
+#include "engine/storage/FileStore.h"
 
 namespace app {
 
@@ -35,7 +36,23 @@ public:
     explicit Application(Options options);
     ~Application();
 
+    // The whole run: Begin, then frames until one of them ends it.
     int Run();
+
+    // For hosts that own the loop (the browser calls once per animation frame). Begin sets
+    // everything up and gives an exit status when the run ends before its first frame; the
+    // frame calls give one when the run ended with that frame.
+    std::optional<int> Begin();
+    // Waits to hold the frame rate first, as a desktop loop must.
+    std::optional<int> RunNextFrame();
+    // Runs at once: the caller already paced the frames.
+    std::optional<int> RunFrameNow();
+    // The page was hidden or shown again (after Begin).
+    void SetPaused(bool paused);
+    // Called after each save that completed (after Begin).
+    void AddSaveListener(engine::FileStore::WriteListener listener);
+    // Writes a `probe` trace line, as a script's probe command does (after Begin).
+    void TraceProbe();
 
 private:
     // Returns an exit status when the run cannot start.
@@ -55,7 +72,7 @@ private:
     void LoadFirstScene();
     // From the command line, which is remembered, else from the preference, else Auto.
     void ChooseQuality();
-    int RunFrames();
+    std::optional<int> RunFrame(float frameSeconds);
     bool ShouldStop() const;
     int Finish(int status);
     int FailWith(int status, const std::string& message);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/gl/GlDefaultFramebuffer.h"
+#include "engine/gl/GlDialect.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScreenMapping.h"
 #include "engine/scene/SceneManager.h"
@@ -99,9 +100,11 @@ bool Window::Open() {
         _error = std::string("SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver";
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    const engine::GlDialect::ContextVersion version = engine::GlDialect::Wanted();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, version.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, version.minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        version.embedded ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
@@ -143,6 +146,11 @@ float Window::WaitForNextFrame(int targetFrameRate) {
             SDL_Delay(static_cast<std::uint32_t>((frameSeconds - elapsed) * 1000.0));
         }
     }
+    return SecondsSinceLastFrame();
+}
+
+float Window::SecondsSinceLastFrame() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const float seconds = static_cast<float>((now - _lastFrameCounter) / frequency);
     _lastFrameCounter = now;

@@ -21,7 +21,7 @@ class Input;
 namespace app {
 
 // The game's window: portrait, the 720×1280 reference size scaled to fit the screen,
-// with an OpenGL 3.3 core context. It feeds window and app events into the frame and
+// with the GL context GlDialect asks for. It feeds window and app events into the frame and
 // presents each frame. Fingers, the mouse and the wheel go to the runtime's Input service
 // in reference pixels; without a touch screen the left button plays finger 0.
 class Window : public engine::FrameService {
@@ -42,6 +42,9 @@ public:
 
     // Sleeps to hold the target frame rate and returns the seconds since the last frame.
     float WaitForNextFrame(int targetFrameRate);
+    // The seconds since the last frame, without waiting: for hosts whose frames are paced
+    // elsewhere (the browser's animation frames).
+    float SecondsSinceLastFrame();
 
     void PollPlatformEvents(engine::Runtime& runtime) override;
     void EndFrame(engine::Runtime& runtime) override;

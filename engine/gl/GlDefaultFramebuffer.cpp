@@ -1,6 +1,6 @@
 #include "engine/gl/GlDefaultFramebuffer.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/Gl.h"
 
 namespace engine {
 

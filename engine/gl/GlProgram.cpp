@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
+
+#include "engine/gl/Gl.h"
+#include "engine/gl/GlDialect.h"
 
 namespace engine {
 
@@ -19,7 +21,8 @@ std::string ShaderLog(GLuint shader) {
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {GlDialect::ShaderPreamble(), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

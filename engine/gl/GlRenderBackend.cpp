@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/gl/Gl.h"
+#include "engine/gl/GlDialect.h"
 #include "engine/gl/GlShaderSources.h"
 #include "engine/render/DrawBatch.h"
 #include "engine/render/Mesh.h"
@@ -31,9 +32,8 @@ void SetVector(int location, const Color& color) {
 }  // namespace
 
 std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(std::string& error, Settings settings) {
-    if (epoxy_gl_version() < 33) {
-        error = fmt::format("OpenGL 3.3 is needed, the context has {}.{}", epoxy_gl_version() / 10,
-                            epoxy_gl_version() % 10);
+    error = GlDialect::MissingVersion();
+    if (!error.empty()) {
         return nullptr;
     }
     std::optional<GlProgram> lit =

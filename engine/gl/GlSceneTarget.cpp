@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include <epoxy/gl.h>
+#include "engine/gl/Gl.h"
+#include "engine/gl/GlDialect.h"
 
 namespace engine {
 
@@ -25,7 +26,8 @@ bool GlSceneTarget::Prepare(int width, int height, int samples) {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glGenRenderbuffers(1, &_color);
     glBindRenderbuffer(GL_RENDERBUFFER, _color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_RGBA8, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GlDialect::BlitColorFormat(), width,
+                                     height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
     glGenRenderbuffers(1, &_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);

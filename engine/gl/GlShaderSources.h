@@ -1,11 +1,10 @@
 #pragma once
 
-// The GLSL of the GL backends, 3D and UI (version 3.3 core). Colours arrive as the 0..1
-// values designers typed; lighting runs in linear light and the result is encoded back.
+// The GLSL of the GL backends, 3D and UI (GlDialect puts the version line in front). Colours arrive
+// as the 0..1 values designers typed; lighting runs in linear light and the result is encoded back.
 namespace engine::shaders {
 
-inline constexpr const char* LitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* LitVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -43,8 +42,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* LitFragment = R"(#version 330 core
-in vec3 vWorldPosition;
+inline constexpr const char* LitFragment = R"(in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
@@ -137,8 +135,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* ShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+inline constexpr const char* ShadowVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 aModel0;
 layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
@@ -152,13 +149,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* ShadowFragment = R"(#version 330 core
-void main() {}
+inline constexpr const char* ShadowFragment = R"(void main() {}
 )";
 
 // One triangle over the whole screen, at the far plane so that only empty pixels get it.
-inline constexpr const char* SkyVertex = R"(#version 330 core
-out vec2 vScreen;
+inline constexpr const char* SkyVertex = R"(out vec2 vScreen;
 void main() {
     vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     vScreen = corner;
@@ -166,8 +161,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* SkyFragment = R"(#version 330 core
-in vec2 vScreen;
+inline constexpr const char* SkyFragment = R"(in vec2 vScreen;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -191,8 +185,7 @@ void main() {
 )";
 
 // The UI in window pixels, y down.
-inline constexpr const char* UiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+inline constexpr const char* UiVertex = R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aLocal;
@@ -216,8 +209,7 @@ void main() {
 )";
 
 // Modes as in UiShaderMode. Colours and textures are premultiplied.
-inline constexpr const char* UiFragment = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* UiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec2 vHalfSize;

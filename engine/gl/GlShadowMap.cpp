@@ -1,6 +1,6 @@
 #include "engine/gl/GlShadowMap.h"
 
-#include <epoxy/gl.h>
+#include "engine/gl/Gl.h"
 
 namespace engine {
 
@@ -19,7 +19,9 @@ GlShadowMap::GlShadowMap(int size) : _size(size) {
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depth, 0);
-    glDrawBuffer(GL_NONE);
+    // Depth only. glDrawBuffers rather than glDrawBuffer: GLES has only the former.
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     _complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/gl/Gl.h"
+#include "engine/gl/GlDialect.h"
 
 namespace engine {
 
@@ -76,8 +77,8 @@ void GlTexture::Bind() const {
 }
 
 float GlTexture::SupportedAnisotropy(float limit) {
-    if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
-        !epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+    if (!GlDialect::HasExtension("GL_EXT_texture_filter_anisotropic") &&
+        !GlDialect::HasExtension("GL_ARB_texture_filter_anisotropic")) {
         return 1.0f;
     }
     GLfloat largest = 1.0f;

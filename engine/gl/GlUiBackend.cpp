@@ -2,10 +2,11 @@
 
 #include <cstddef>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/gl/Gl.h"
+#include "engine/gl/GlDialect.h"
 #include "engine/gl/GlShaderSources.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiDrawList.h"
@@ -154,7 +155,7 @@ void GlUiBackend::Draw(const UiDrawList& list, const SpriteLibrary& sprites, Log
     // The UI draws over the frame as it is; what it switches, it puts back.
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
     const GLboolean cullFace = glIsEnabled(GL_CULL_FACE);
-    const GLboolean srgb = glIsEnabled(GL_FRAMEBUFFER_SRGB);
+    const bool srgb = GlDialect::SrgbWritesOn();
     const GLboolean blend = glIsEnabled(GL_BLEND);
     GLboolean depthMask = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
@@ -164,7 +165,7 @@ void GlUiBackend::Draw(const UiDrawList& list, const SpriteLibrary& sprites, Log
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     // Colours written in content files show as written.
-    glDisable(GL_FRAMEBUFFER_SRGB);
+    GlDialect::SetSrgbWrites(false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -193,7 +194,7 @@ void GlUiBackend::Draw(const UiDrawList& list, const SpriteLibrary& sprites, Log
     };
     restore(GL_DEPTH_TEST, depthTest);
     restore(GL_CULL_FACE, cullFace);
-    restore(GL_FRAMEBUFFER_SRGB, srgb);
+    GlDialect::SetSrgbWrites(srgb);
     restore(GL_BLEND, blend);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "engine/gl/Gl.h"
 
 namespace engine {
 

@@ -1,6 +1,5 @@
 #include "engine/content/assets/AnimatorControllerAsset.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
@@ -10,6 +9,7 @@
 
 #include "engine/content/ContentContext.h"
 #include "engine/content/FieldReader.h"
+#include "engine/core/DecimalText.h"
 
 namespace engine {
 
@@ -152,10 +152,7 @@ AnimatorCondition ParseCondition(const Json& value, ContentContext& context) {
         const std::string_view name = Trim(whole.substr(0, at));
         const std::string_view number = Trim(whole.substr(at + op.symbol.size()));
         float threshold = 0.0f;
-        const auto [end, error] =
-            std::from_chars(number.data(), number.data() + number.size(), threshold);
-        if (!IsName(name) || number.empty() || error != std::errc() ||
-            end != number.data() + number.size() || !std::isfinite(threshold)) {
+        if (!IsName(name) || !ParseDecimal(number, threshold) || !std::isfinite(threshold)) {
             break;
         }
         condition.parameter = std::string(name);
