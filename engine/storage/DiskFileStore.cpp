@@ -277,16 +277,8 @@ bool DiskFileStore::WriteText(std::string_view fileName, std::string_view text) 
 }
 
 bool DiskFileStore::AppendLines(std::string_view fileName, std::string_view lines) {
-    if (!CheckFileName(fileName, "save")) {
-        return false;
-    }
-    if (lines.empty()) {
-        return true;
-    }
-    if (lines.back() != '\n') {
-        GetLog().Error(fmt::format("Cannot add to {}: the text does not end in a line break",
-                                   PathOf(fileName).string()));
-        return false;
+    if (const AppendCheck check = CheckAppend(fileName, lines); check != AppendCheck::Write) {
+        return check == AppendCheck::NothingToAdd;
     }
     const std::filesystem::path path = PathOf(fileName);
     FileDescriptor fd(OpenForWriting(path, O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC));

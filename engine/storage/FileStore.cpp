@@ -17,6 +17,22 @@ bool FileStore::IsValidFileName(std::string_view fileName) {
            fileName.find("..") == std::string_view::npos;
 }
 
+FileStore::AppendCheck FileStore::CheckAppend(std::string_view fileName,
+                                              std::string_view lines) const {
+    if (!CheckFileName(fileName, "save")) {
+        return AppendCheck::Refused;
+    }
+    if (lines.empty()) {
+        return AppendCheck::NothingToAdd;
+    }
+    if (lines.back() != '\n') {
+        GetLog().Error(fmt::format("Cannot add to {}: the text does not end in a line break",
+                                   PathOf(fileName).string()));
+        return AppendCheck::Refused;
+    }
+    return AppendCheck::Write;
+}
+
 bool FileStore::CheckFileName(std::string_view fileName, std::string_view action) const {
     if (IsValidFileName(fileName)) {
         return true;

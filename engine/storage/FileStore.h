@@ -87,6 +87,10 @@ public:
 protected:
     // Logs a refused name; `action` says what was asked ("read", "save").
     bool CheckFileName(std::string_view fileName, std::string_view action) const;
+    // What an append may do with `lines`: refused (a bad name, or text that does not end
+    // in a line break; logged), nothing to write, or write them.
+    enum class AppendCheck { Refused, NothingToAdd, Write };
+    AppendCheck CheckAppend(std::string_view fileName, std::string_view lines) const;
     // Counts a successful write and tells the listeners.
     void Succeed(std::string_view fileName);
     // Where the files are, for the message about a refused name.

@@ -40,16 +40,8 @@ bool MemoryFileStore::WriteText(std::string_view fileName, std::string_view text
 }
 
 bool MemoryFileStore::AppendLines(std::string_view fileName, std::string_view lines) {
-    if (!CheckFileName(fileName, "save")) {
-        return false;
-    }
-    if (lines.empty()) {
-        return true;
-    }
-    if (lines.back() != '\n') {
-        GetLog().Error(fmt::format("Cannot add to {}: the text does not end in a line break",
-                                   PathOf(fileName).string()));
-        return false;
+    if (const AppendCheck check = CheckAppend(fileName, lines); check != AppendCheck::Write) {
+        return check == AppendCheck::NothingToAdd;
     }
     std::string& text = _files[std::string(fileName)];
     // As on disk, a part line at the end (of a file written whole) is cut off first.
