@@ -171,7 +171,8 @@ void SessionRecorder::WriteFrameTimes(std::int64_t throughFrame) {
     for (std::size_t start = 0; start < count; start += FrameTimesPerLine) {
         std::string line = "frametimes";
         for (std::size_t i = start; i < std::min(count, start + FrameTimesPerLine); ++i) {
-            line += " " + Number(_frameSeconds[i]);
+            line += ' ';
+            line += Number(_frameSeconds[i]);
         }
         WriteLine(line);
     }
