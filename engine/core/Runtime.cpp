@@ -16,6 +16,8 @@ namespace {
 // A frame that took very long (a breakpoint, a stall) must not make physics catch up forever.
 constexpr int MaxPhysicsStepsPerFrame = 10;
 constexpr double DestroyNow = -std::numeric_limits<double>::infinity();
+constexpr std::uint8_t AllHooks =
+    Runtime::FixedUpdateHook | Runtime::UpdateHook | Runtime::LateUpdateHook;
 
 const char* HookName(void (Component::*hook)()) {
     if (hook == &Component::FixedUpdate) {
@@ -153,11 +155,17 @@ void Runtime::ForEachLive(void (Component::*hook)(), std::uint8_t hookBit) {
     // Components created during this pass wait for their Start, next frame.
     const std::size_t count = _components.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if ((_emptyHooksBySlot[i] & hookBit) != 0) {
+            continue;
+        }
         Component* component = _components[i];
-        if (component != nullptr && (component->_emptyHooks & hookBit) == 0 &&
-            component->_started && component->IsActiveAndEnabled()) {
+        if (component != nullptr && component->_started && component->IsActiveAndEnabled()) {
             GuardedCall(_log, HookName(hook), component->GetGameObject().Name(),
                         [&] { (component->*hook)(); });
+            // The hook may have destroyed it at once (its slot is cleared then).
+            if (const Component* called = _components[i]) {
+                _emptyHooksBySlot[i] = called->_emptyHooks;
+            }
         }
     }
 }
@@ -302,6 +310,7 @@ void Runtime::ForgetComponent(Component& component) {
     const std::size_t slot = component._runtimeSlot;
     if (slot < _components.size() && _components[slot] == &component) {
         _components[slot] = nullptr;
+        _emptyHooksBySlot[slot] = AllHooks;
     }
 }
 
@@ -311,10 +320,17 @@ void Runtime::CompactComponents() {
         return;
     }
     const auto firstMoved = static_cast<std::size_t>(firstGap - _components.begin());
-    _components.erase(std::remove(firstGap, _components.end(), nullptr), _components.end());
+    std::size_t kept = firstMoved;
     for (std::size_t slot = firstMoved; slot < _components.size(); ++slot) {
-        _components[slot]->_runtimeSlot = slot;
+        if (Component* component = _components[slot]) {
+            component->_runtimeSlot = kept;
+            _components[kept] = component;
+            _emptyHooksBySlot[kept] = _emptyHooksBySlot[slot];
+            ++kept;
+        }
     }
+    _components.resize(kept);
+    _emptyHooksBySlot.resize(kept);
 }
 
 std::size_t Runtime::LiveComponentCount() const {
@@ -326,6 +342,7 @@ void Runtime::RegisterComponent(Component& component) {
     component._creationOrder = ++_lastCreationOrder;
     component._runtimeSlot = _components.size();
     _components.push_back(&component);
+    _emptyHooksBySlot.push_back(component._emptyHooks);
     _awaitingStart.push_back(Handle<Component>(component));
     if (!_creationBatches.empty()) {
         component._waitingForBatch = true;

@@ -184,6 +184,10 @@ private:
 
     // Every live component in creation order; destroyed ones leave a null until compaction.
     std::vector<Component*> _components;
+    // Beside each slot of _components, the per-frame hooks known to be empty (all of them
+    // for a forgotten slot): the frame's passes skip those components without reaching
+    // into them, and most components (a character's parts, props) have no hook at all.
+    std::vector<std::uint8_t> _emptyHooksBySlot;
     std::uint64_t _lastCreationOrder = 0;
     std::vector<Handle<Component>> _awaitingStart;
     std::vector<std::vector<Handle<Component>>> _creationBatches;

@@ -59,12 +59,24 @@ std::vector<std::vector<glm::vec3>> NavMesh::Polygons() const {
 
 std::uint64_t NavMesh::FindNearestPolygon(const glm::vec3& point, const glm::vec3& searchExtents,
                                           glm::vec3& nearest) const {
+    if (const NearestPolygonMemo::Answer* known = _nearestPolygons.Find(point, searchExtents)) {
+        if (known->polygon != 0) {
+            nearest = known->nearest;
+        }
+        return known->polygon;
+    }
     const dtQueryFilter filter;
     dtPolyRef ref = 0;
-    const dtStatus status =
-        _query->findNearestPoly(glm::value_ptr(point), glm::value_ptr(searchExtents), &filter, &ref,
-                                glm::value_ptr(nearest));
-    return dtStatusSucceed(status) ? ref : 0;
+    glm::vec3 found = nearest;
+    const dtStatus status = _query->findNearestPoly(
+        glm::value_ptr(point), glm::value_ptr(searchExtents), &filter, &ref, glm::value_ptr(found));
+    const std::uint64_t polygon = dtStatusSucceed(status) ? ref : 0;
+    _nearestPolygons.Keep(point, searchExtents, NearestPolygonMemo::Answer{polygon, found});
+    // Without a polygon the point is left as it was.
+    if (polygon != 0) {
+        nearest = found;
+    }
+    return polygon;
 }
 
 std::optional<glm::vec3> NavMesh::NearestPoint(const glm::vec3& point,

@@ -7,6 +7,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/nav/NearestPolygonMemo.h"
+
 class dtNavMesh;
 class dtNavMeshQuery;
 
@@ -59,6 +61,7 @@ private:
     int _polygonCount;
     glm::vec3 _boundsMin;
     glm::vec3 _boundsMax;
+    mutable NearestPolygonMemo _nearestPolygons;
 };
 
 }  // namespace engine

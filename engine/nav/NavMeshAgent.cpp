@@ -306,12 +306,23 @@ void NavMeshAgent::MoveObject(float deltaTime) {
 void NavMeshAgent::SetBodyHorizontalVelocity(const glm::vec3& velocity) {
     // Physics and agent agree on where the body goes; a kinematic body just follows the
     // object, which the agent moves.
-    Rigidbody* body = GetGameObject().GetComponent<Rigidbody>();
+    Rigidbody* body = FindBody();
     if (body == nullptr || body->IsKinematic() || !body->IsActiveAndEnabled()) {
         return;
     }
     const glm::vec3 current = body->Velocity();
     body->SetVelocity(glm::vec3(velocity.x, current.y, velocity.z));
+}
+
+Rigidbody* NavMeshAgent::FindBody() {
+    // Set every step while it drives: the search over the object's components runs only
+    // while there is no body.
+    if (Rigidbody* kept = _body.Get(); kept && !kept->IsBeingDestroyed()) {
+        return kept;
+    }
+    Rigidbody* found = GetGameObject().GetComponent<Rigidbody>();
+    _body = Handle<Rigidbody>(found);
+    return found;
 }
 
 }  // namespace engine

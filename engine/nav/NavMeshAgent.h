@@ -3,11 +3,13 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/nav/NavAgentParams.h"
 
 namespace engine {
 
 class NavigationWorld;
+class Rigidbody;
 
 // Walks its object over the navigation mesh with the runtime's NavigationWorld.
 //
@@ -92,6 +94,8 @@ private:
     void Arrive();
     void MoveObject(float deltaTime);
     void SetBodyHorizontalVelocity(const glm::vec3& velocity);
+    // The Rigidbody on the object, as GetComponent finds it; kept while it lives.
+    Rigidbody* FindBody();
 
     NavigationWorld* _world = nullptr;
     int _slot = -1;
@@ -99,6 +103,7 @@ private:
     bool _hasPath = false;
     bool _stopped = false;
     NavAgentParams _applied;
+    Handle<Rigidbody> _body;
     // Crowd updates in a row that found no mesh under the object; the log line comes once,
     // when they reach QuietOffMeshAttempts (half a second of frames).
     static constexpr int QuietOffMeshAttempts = 30;

@@ -120,17 +120,18 @@ void CharacterRig::Build() {
 }
 
 void CharacterRig::FollowMaterial() {
-    std::shared_ptr<Material> wanted = material;
-    if (!wanted) {
+    // Looked at every frame: compared in place, copied only when it changed.
+    const std::shared_ptr<Material>* wanted = &material;
+    if (!material) {
         if (auto* own = GetGameObject().GetComponent<MeshRenderer>()) {
-            wanted = own->material;
+            wanted = &own->material;
             own->enabled = false;
         }
     }
-    if (wanted == _worn) {
+    if (*wanted == _worn) {
         return;
     }
-    _worn = wanted;
+    _worn = *wanted;
     for (const Handle<MeshRenderer>& renderer : _renderers) {
         if (renderer) {
             renderer->material = _worn;
@@ -141,7 +142,7 @@ void CharacterRig::FollowMaterial() {
 void CharacterRig::LateUpdate() {
     Build();
     FollowMaterial();
-    const auto* animator = GetGameObject().GetComponent<Animator>();
+    const Animator* animator = FindAnimator();
     if (animator == nullptr || animator->CurrentStateName().empty()) {
         PlayOwnClock();
         return;
@@ -156,6 +157,17 @@ void CharacterRig::LateUpdate() {
         pose = CharacterPose::Blend(previous, pose, animator->BlendWeight());
     }
     Apply(pose);
+}
+
+const Animator* CharacterRig::FindAnimator() {
+    // An animator is seldom added or removed: the search over the object's components
+    // runs only while there is none.
+    if (const Animator* kept = _animator.Get(); kept && !kept->IsBeingDestroyed()) {
+        return kept;
+    }
+    Animator* found = GetGameObject().GetComponent<Animator>();
+    _animator = Handle<Animator>(found);
+    return found;
 }
 
 void CharacterRig::PlayOwnClock() {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Animator;
 class GameObject;
 class Material;
 class MeshRenderer;
@@ -63,6 +64,8 @@ private:
         glm::vec3 restPosition{0.0f};
     };
     void FollowMaterial();
+    // The Animator on the rig's object, as GetComponent finds it; kept while it lives.
+    const Animator* FindAnimator();
     void PlayOwnClock();
     GameObject& AddPart(GameObject& parent, const char* name, const glm::vec3& position);
     void AddMesh(GameObject& parent, const char* name, PrimitiveShape shape,
@@ -77,6 +80,7 @@ private:
     Joint _leftLeg;
     Joint _rightLeg;
     std::vector<Handle<MeshRenderer>> _renderers;
+    Handle<Animator> _animator;
     CharacterPose _pose;
     float _unit = 1.0f;
     std::string _playing;

@@ -204,6 +204,51 @@ TEST_F(FrameOrderTest, ComponentCreatedInStartStartsInTheSamePassBeforeAnyUpdate
                                   "LateUpdate:A", "LateUpdate:B", "LateUpdate:N"));
 }
 
+// No per-frame work at all, like most of a character's parts.
+class Inert : public engine::Component {};
+
+// Once armed, takes its own object down at once from inside its Update.
+class DestroysItsObjectAtOnce : public engine::Component {
+public:
+    bool armed = false;
+    void Update() override {
+        if (armed) {
+            GetRuntime().DestroyImmediately(GetGameObject());
+        }
+    }
+};
+
+TEST_F(FrameOrderTest, HooksReachEveryComponentThatHasThemWhileOthersComeAndGo) {
+    GameObject& inertFirst = _runtime.CreateObject("Inert1");
+    inertFirst.AddComponent<Inert>();
+    Spawn("A");
+    GameObject& inertSecond = _runtime.CreateObject("Inert2");
+    inertSecond.AddComponent<Inert>();
+    Recorder& goer = Spawn("S");
+    auto& destroyer = goer.GetGameObject().AddComponent<DestroysItsObjectAtOnce>();
+    Spawn("B");
+    _runtime.CreateObject("Inert3").AddComponent<Inert>();
+    Spawn("C");
+    RunFrames(1);
+    _log.clear();
+
+    // S goes in the middle of the Update pass; the others' hooks run as before.
+    _runtime.Destroy(inertFirst);
+    _runtime.Destroy(inertSecond);
+    destroyer.armed = true;
+    _runtime.RunFrame(FrameSeconds);
+    EXPECT_THAT(_log, ElementsAre("Update:A", "Update:S", "OnDisable:S", "OnDestroy:S", "Update:B",
+                                  "Update:C", "LateUpdate:A", "LateUpdate:B", "LateUpdate:C"));
+
+    // The gaps are closed at the end of that frame: everyone moved up keeps its hooks,
+    // and a newcomer gets its own.
+    Spawn("D");
+    _log.clear();
+    _runtime.RunFrame(FrameSeconds);
+    EXPECT_THAT(_log, ElementsAre("Start:D", "Update:A", "Update:B", "Update:C", "Update:D",
+                                  "LateUpdate:A", "LateUpdate:B", "LateUpdate:C", "LateUpdate:D"));
+}
+
 TEST_F(FrameOrderTest, ComponentCreatedDuringPlatformEventsStartsThatFrame) {
     RecordingService service(_log);
     _runtime.AddService(service);

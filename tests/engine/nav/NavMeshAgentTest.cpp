@@ -394,5 +394,64 @@ TEST_F(NavMeshAgentTest, CrowdMakesRoomForMoreAgentsThanItStartedWith) {
     EXPECT_GT(north.GetGameObject().Position().x, 9.8f);
 }
 
+TEST_F(NavMeshAgentTest, ChasersOfOneTargetAllHeadForTheMeshPointNearestItNow) {
+    // Three chasers re-aim at one target as it goes from the west side into the block
+    // (off the mesh), out on the east side and back where it started.
+    std::vector<NavMeshAgent*> chasers{&SpawnAgent("A", {-8.0f, 0.0f, 4.5f}),
+                                       &SpawnAgent("B", {-8.0f, 0.0f, -4.5f}),
+                                       &SpawnAgent("C", {8.0f, 0.0f, 4.5f})};
+    const struct {
+        glm::vec3 target;
+        bool onMesh;
+    } stops[] = {{{-4.0f, 0.0f, 1.0f}, true},
+                 {{-4.0f, 0.0f, 1.2f}, true},
+                 {{0.0f, 0.0f, 0.5f}, false},
+                 {{4.0f, 0.0f, -1.0f}, true},
+                 {{-4.0f, 0.0f, 1.0f}, true}};
+    std::vector<glm::vec3> destinations;
+    for (const auto& stop : stops) {
+        for (NavMeshAgent* chaser : chasers) {
+            ASSERT_TRUE(chaser->SetDestination(stop.target));
+        }
+        const glm::vec3 destination = chasers.front()->Destination();
+        for (NavMeshAgent* chaser : chasers) {
+            EXPECT_EQ(chaser->Destination(), destination) << chaser->GetGameObject().Name();
+            EXPECT_TRUE(chaser->HasPath());
+        }
+        if (stop.onMesh) {
+            EXPECT_LT(HorizontalDistance(destination, stop.target), 0.05f);
+        } else {
+            // Out of the block, on the side nearest the target, a radius off its face.
+            EXPECT_GT(DistanceToFootprint(destination, 0.0f, 0.0f, BlockHalfX, BlockHalfZ), 0.2f);
+            EXPECT_LT(HorizontalDistance(destination, stop.target), 2.5f);
+        }
+        destinations.push_back(destination);
+        RunFrames(10);
+    }
+    // The same target again: the same point as the first time.
+    EXPECT_EQ(destinations.back(), destinations.front());
+    RunSeconds(6.0f);
+    for (NavMeshAgent* chaser : chasers) {
+        EXPECT_LT(HorizontalDistance(chaser->GetGameObject().Position(), stops[0].target), 1.5f)
+            << chaser->GetGameObject().Name();
+    }
+}
+
+TEST_F(NavMeshAgentTest, ANewBakeAnswersForTheNewMesh) {
+    NavMeshAgent& agent = SpawnAgent("Walker", {-8.0f, 0.0f, 0.0f});
+    const glm::vec3 whereTheBlockWas(0.0f, 0.0f, 0.5f);
+    ASSERT_TRUE(agent.SetDestination(whereTheBlockWas));
+    EXPECT_GT(HorizontalDistance(agent.Destination(), whereTheBlockWas), 0.9f);
+
+    NavGeometry open;
+    AddFloor(open, 12.0f, 6.0f);
+    ASSERT_TRUE(_world.Bake(open));
+    RunFrames(1);
+    ASSERT_TRUE(agent.SetDestination(whereTheBlockWas));
+    EXPECT_LT(HorizontalDistance(agent.Destination(), whereTheBlockWas), 0.05f);
+    EXPECT_TRUE(RunUntil([&] { return !agent.HasPath(); }, 10.0f));
+    EXPECT_LT(HorizontalDistance(agent.GetGameObject().Position(), whereTheBlockWas), 0.1f);
+}
+
 }  // namespace
 }  // namespace enginetest

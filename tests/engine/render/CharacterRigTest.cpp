@@ -170,5 +170,37 @@ TEST_F(CharacterRigTest, WithoutAnAnimatorTheRigPlaysItsOwnPose) {
     EXPECT_LT(Distance(rig.CurrentPose(), CharacterPoser::Death(1.0f)), 0.5f);
 }
 
+TEST_F(CharacterRigTest, AnAnimatorAddedLaterIsFollowedAndOneThatGoesIsLetGo) {
+    engine::ComponentRegistry registry;
+    engine::ContentLibrary library(_scene.runtime, registry);
+    library.RegisterAssetKind<engine::AnimatorController>();
+    library.Scan(TOSSFALL_CONTENT_DIR);
+    auto controller = library.FindAsset<engine::AnimatorController>("Character");
+    ASSERT_TRUE(controller);
+
+    engine::GameObject& hero = _scene.runtime.CreateObject("Hero");
+    CharacterRig& rig = hero.AddComponent<CharacterRig>();
+    rig.pose = "Death";
+    for (int i = 0; i < 90; ++i) {
+        _scene.Frame();
+    }
+    ASSERT_LT(Distance(rig.CurrentPose(), CharacterPoser::Death(1.0f)), 0.5f);
+
+    engine::Animator& animator = hero.AddComponent<engine::Animator>(controller);
+    animator.SetBool("isRunning", true);
+    for (int i = 0; i < 20; ++i) {
+        _scene.Frame();
+    }
+    ASSERT_EQ(animator.CurrentStateName(), "Run");
+    EXPECT_LT(Distance(rig.CurrentPose(), CharacterPoser::Run(animator.Phase())), 40.0f);
+
+    _scene.runtime.Destroy(animator);
+    _scene.Frame();
+    for (int i = 0; i < 90; ++i) {
+        _scene.Frame();
+    }
+    EXPECT_LT(Distance(rig.CurrentPose(), CharacterPoser::Death(1.0f)), 0.5f);
+}
+
 }  // namespace
 }  // namespace enginetest
