@@ -189,7 +189,7 @@ TEST(AutoplayCli, WinCompletesLevelsInLongFrames) {
         int level;
         const char* frameSeconds;
     };
-    for (const Case& run : {Case{9, "0.1"}, Case{9, "0.05"}, Case{17, "0.0333333"}}) {
+    for (const Case& run : {Case{9, "0.1"}, Case{17, "0.1"}, Case{17, "0.0333333"}}) {
         const std::string level = "Level" + std::to_string(run.level);
         SCOPED_TRACE(level + " in frames of " + run.frameSeconds + " s");
         TempDirectory data;
