@@ -20,6 +20,9 @@ public:
     const std::vector<ScriptLine>& Lines() const { return _lines; }
     bool Empty() const { return _lines.empty(); }
     const ScriptSettings& Settings() const { return _settings; }
+    // The first line that acts as a player does (a finger, the wheel, a button, an advert,
+    // the app's life cycle), or null when the script only paces and watches the run.
+    const ScriptLine* FirstPlayingLine() const;
 
     // "FILE:LINE: message", the form every script message takes.
     std::string Locate(const ScriptLine& line, std::string_view message) const;

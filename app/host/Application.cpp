@@ -338,14 +338,23 @@ std::optional<int> Application::Start() {
         return FailWith(ExitBadInput,
                         fmt::format("tossfall: --scene: there is no scene '{}'", *_options.scene));
     }
-    if (_options.scriptFile && _options.autoplay != Autoplay::None) {
-        // Two players would fight over the same finger.
-        return FailWith(ExitBadInput, "tossfall: --autoplay and --script cannot be used together");
-    }
     if (_options.scriptFile) {
         ScriptParser::Result parsed = ScriptParser::Load(*_options.scriptFile);
         if (!parsed.Ok()) {
             return FailWith(ExitBadInput, parsed.error);
+        }
+        // Two players would fight over the same finger; a script that only sets up and
+        // paces the run (its frame lengths, say) leaves the playing to the built-in player.
+        if (const ScriptLine* playing = parsed.script.FirstPlayingLine();
+            playing != nullptr && _options.autoplay != Autoplay::None) {
+            return FailWith(
+                ExitBadInput,
+                fmt::format(
+                    "tossfall: --autoplay and --script cannot be used together: {}",
+                    parsed.script.Locate(*playing, fmt::format("'{}' plays; beside the built-in "
+                                                               "player a script may only set up "
+                                                               "and pace the run",
+                                                               playing->source))));
         }
         TakeScriptSettings(parsed.script.Settings());
         _script =

@@ -33,7 +33,10 @@ bool QualityLadder::RecordFrame(float seconds) {
     if (_sinceStepUp >= 0.0f) {
         _sinceStepUp += seconds;
     }
-    if (_recentSeconds < _tuning.slowStretchSeconds || _recent.size() < _tuning.fewestFrames) {
+    const bool onTrial = _sinceStepUp >= 0.0f && _sinceStepUp < _tuning.slowStretchSeconds;
+    const float watchFor = onTrial ? _tuning.trialSeconds : _tuning.slowStretchSeconds;
+    const std::size_t fewest = onTrial ? _tuning.trialFrames : _tuning.fewestFrames;
+    if (_recentSeconds < watchFor || _recent.size() < fewest) {
         // Not watched long enough since the last change to judge this level.
         return false;
     }

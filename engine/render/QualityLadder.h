@@ -12,7 +12,7 @@ namespace engine {
 // stretch (its median, so that a single slow frame such as a level load does not count)
 // stays over the target; it steps up after a long stretch well under it. A step up that
 // turns out too slow doubles the wait before the next try, so a level that only just
-// misses is not tried again and again.
+// misses is not tried again and again, and is taken back after its first few frames.
 class QualityLadder {
 public:
     struct Tuning {
@@ -27,6 +27,10 @@ public:
         float headroom = 0.6f;
         // The longest wait a run of failed step-ups can build up.
         float longestGoodStretchSeconds = 160.0f;
+        // A level just stepped up to is on trial: its first few frames already tell
+        // whether it fits, and each one that does not is a hitch the player sees.
+        float trialSeconds = 0.1f;
+        std::size_t trialFrames = 3;
     };
 
     explicit QualityLadder(QualityChoice choice = QualityChoice::High);

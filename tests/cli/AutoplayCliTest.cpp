@@ -163,15 +163,53 @@ TEST(AutoplayCli, AKilledRunKeepsTheLevelsItCompleted) {
     EXPECT_EQ(saves, completions);
 }
 
-TEST(AutoplayCli, AutoplayAndAScriptTogetherAreRefused) {
-    TempDirectory data;
-    data.Write("play.script", "wait MAINMENU 5\n");
-    const GameRun run =
-        RunGame(data, "--autoplay win --script '" + (data.Path() / "play.script").string() + "'");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.errors.find("--autoplay and --script cannot be used together"), std::string::npos)
-        << run.errors;
-    EXPECT_TRUE(run.Events("state").empty());
+// A script that plays would fight the built-in player over the same finger.
+TEST(AutoplayCli, AutoplayAndAScriptThatPlaysAreRefused) {
+    for (const std::string line : {"down 360 640", "press PlayButton", "pause", "ad earn"}) {
+        TempDirectory data;
+        data.Write("play.script", "wait MAINMENU 5\n" + line + "\n");
+        const GameRun run = RunGame(
+            data, "--autoplay win --script '" + (data.Path() / "play.script").string() + "'");
+        EXPECT_EQ(run.exitCode, 2) << line;
+        EXPECT_NE(run.errors.find("--autoplay and --script cannot be used together"),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_NE(run.errors.find("play.script:2: '" + line + "' plays"), std::string::npos)
+            << run.errors;
+        EXPECT_TRUE(run.Events("state").empty()) << line;
+    }
+}
+
+// A slow window: frames of up to a tenth of a second, during which the player keeps
+// running as last steered and the enemies keep coming. The built-in player reads the
+// frame lengths from a script that only paces the run, and still wins the level,
+// the boss levels included.
+TEST(AutoplayCli, WinCompletesLevelsInLongFrames) {
+    struct Case {
+        int level;
+        const char* frameSeconds;
+    };
+    for (const Case& run : {Case{9, "0.1"}, Case{17, "0.1"}, Case{17, "0.0333333"}}) {
+        const std::string level = "Level" + std::to_string(run.level);
+        SCOPED_TRACE(level + " in frames of " + run.frameSeconds + " s");
+        TempDirectory data;
+        data.Write("data.save", json{{"lastCompletedLevel", run.level - 1}}.dump());
+        std::string script;
+        for (int line = 0; line < 40; ++line) {
+            script += "frametimes";
+            for (int frame = 0; frame < 100; ++frame) {
+                script += std::string(" ") + run.frameSeconds;
+            }
+            script += "\n";
+        }
+        script += "frames 4000\n";
+        data.Write("slow.script", script);
+        const GameRun game = RunGame(data, "--autoplay win --stop-after-levels 1 --script '" +
+                                               (data.Path() / "slow.script").string() + "'");
+        ASSERT_EQ(game.exitCode, 0) << game.errors;
+        const std::vector<std::string> expected = {"start " + level, "complete " + level};
+        EXPECT_EQ(game.Progression(), expected);
+    }
 }
 
 }  // namespace

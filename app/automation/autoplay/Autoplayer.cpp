@@ -1,5 +1,6 @@
 #include "app/automation/autoplay/Autoplayer.h"
 
+#include "app/automation/autoplay/WorldForecast.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 
@@ -24,7 +25,8 @@ void Autoplayer::PollPlatformEvents(engine::Runtime& runtime) {
         _touchDeclared = true;
     }
     const double now = runtime.GetTime().UnscaledNow();
-    const WorldView view = _reader.Read();
+    WorldView view = _reader.Read();
+    WorldForecast::LookAhead(view, WorldForecast::LookAheadFor(runtime.GetTime().DeltaTime()));
     // Without a game manager (a level opened on its own) the level simply runs.
     const bool inRun = !view.state || *view.state == game::GameState::RUNGAME;
     const bool running = inRun && view.hasPlayer && view.playerCanMove && !view.dead;

@@ -28,6 +28,10 @@ constexpr float EyeHeight = 1.5f;
 constexpr float TooCloseEmptyHanded = 1.5f;
 constexpr float KeepAwayWhenIdle = 6.0f;
 constexpr float ArmsLength = 0.8f;
+// The least gap left after the frame's run that turns the player to throw.
+constexpr float TurnMargin = 0.5f;
+// The turn, the throw and the finger's touch down again before the next run.
+constexpr float FramesStoodAfterThrow = 3.0f;
 // Chasers run at most this fast (m/s); a prop they reach within this many seconds of the
 // player is contested, and worth a long detour to avoid.
 constexpr float ChaserSpeed = 3.6f;
@@ -244,9 +248,19 @@ FingerIntent FightPlan::Carry(const WorldView& view, double now) {
         return Run(view, way.value_or(bearing), target->id);
     }
     switch (ThrowPredictor::PredictWithMargin(view, Ground(bearing), *target)) {
-        case ThrowPredictor::Verdict::Hits:
+        case ThrowPredictor::Verdict::Hits: {
             // Face it now; the throw follows on the next frame, once the player has turned.
+            // Turning runs a frame toward it, and after the throw the player stands while
+            // the finger touches down again: on long frames the target may close in meanwhile.
+            WorldView turned = view;
+            turned.playerFeet += Ground(bearing) * view.runSpeed * view.lookAhead;
+            SeenEnemy closer = *target;
+            closer.feet += target->velocity * (FramesStoodAfterThrow * view.lookAhead);
+            if (view.lookAhead > 0.0f && KeepClear::Gap(turned, closer) < TurnMargin) {
+                return Retreat(view, target->feet, now);
+            }
             return FingerIntent::Hold(bearing);
+        }
         case ThrowPredictor::Verdict::FliesOver:
             return Retreat(view, target->feet, now);
         case ThrowPredictor::Verdict::LandsShort:

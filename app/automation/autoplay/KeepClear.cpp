@@ -19,7 +19,14 @@ glm::vec2 Flat(const glm::vec3& v) {
 }  // namespace
 
 float KeepClear::Gap(const WorldView& view, const SeenEnemy& enemy) {
-    return glm::length(Flat(enemy.feet - view.playerFeet)) - enemy.catchRadius - PlayerRadius;
+    const float apart =
+        glm::length(Flat(enemy.feet - view.playerFeet)) - enemy.catchRadius - PlayerRadius;
+    // What is decided now steers the next frame too: on a long one, a chaser and the
+    // player running its way close that much more before the next look.
+    if (enemy.awake && view.lookAhead > 0.0f) {
+        return apart - (view.runSpeed + glm::length(enemy.velocity)) * view.lookAhead;
+    }
+    return apart;
 }
 
 glm::vec2 KeepClear::Bend(const WorldView& view, glm::vec2 direction, const void* ignore) {

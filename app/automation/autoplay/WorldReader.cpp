@@ -110,6 +110,11 @@ void WorldReader::ReadPlayer(WorldView& view) const {
         view.playerFacing = glm::normalize(facing);
     }
     view.playerCanMove = player->CanMove();
+    // The run the finger asked for last frame, which this frame's steps carry out.
+    if (view.playerCanMove && !player->IsDead() && player->IsMoving()) {
+        view.playerVelocity = player->MoveDirection() * player->RunSpeed();
+        view.playerVelocity.y = 0.0f;
+    }
     view.runSpeed = player->RunSpeed();
     view.carrying = player->IsCarrying();
     view.dead = player->IsDead();

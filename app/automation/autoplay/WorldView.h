@@ -38,12 +38,17 @@ struct SeenProp {
 // the screen, in a form a program can use.
 struct WorldView {
     std::optional<game::GameState> state;
+    // Seconds the positions below were moved on to (see WorldForecast): on a long frame,
+    // each step the finger asks for also runs that much longer.
+    float lookAhead = 0.0f;
     // The game runs (not paused for the tutorial or an advert).
     bool timeRuns = true;
 
     bool hasPlayer = false;
     glm::vec3 playerFeet{0.0f};
     glm::vec3 playerFacing{0.0f, 0.0f, 1.0f};
+    // How fast he runs on the ground this frame.
+    glm::vec3 playerVelocity{0.0f};
     bool playerCanMove = false;
     // Metres per second while running.
     float runSpeed = 12.0f;

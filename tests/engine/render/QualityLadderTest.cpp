@@ -1,5 +1,6 @@
 #include "engine/render/QualityLadder.h"
 
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -98,6 +99,40 @@ TEST(QualityLadderTest, AStepUpThatIsTooSlowWaitsTwiceAsLongBeforeTheNextTry) {
     }
     EXPECT_LE(tries.size(), 6u);
     EXPECT_EQ(ladder.Current(), QualityLevel::Medium);
+}
+
+// Each frame at a level that does not fit is a stutter: a step up that turns out far too
+// slow is taken back within a few frames, where a step down from a level the run started
+// at waits a second to be sure.
+TEST(QualityLadderTest, AStepUpThatDoesNotFitIsTakenBackWithinAFewFrames) {
+    // Good frames at low until the moment it steps up.
+    auto steppedUpFromLow = [] {
+        auto ladder = std::make_unique<QualityLadder>(QualityChoice::Auto);
+        Feed(*ladder, 60 * Ms, 2.1f);
+        EXPECT_EQ(ladder->Current(), QualityLevel::Low);
+        for (int frame = 0; frame < 2000 && !ladder->RecordFrame(10 * Ms); ++frame) {
+        }
+        EXPECT_EQ(ladder->Current(), QualityLevel::Medium);
+        return ladder;
+    };
+    const std::unique_ptr<QualityLadder> tooSlow = steppedUpFromLow();
+    QualityLadder& ladder = *tooSlow;
+
+    int framesAtMedium = 0;
+    while (ladder.Current() == QualityLevel::Medium && framesAtMedium < 100) {
+        ++framesAtMedium;
+        ladder.RecordFrame(85 * Ms);
+    }
+    EXPECT_EQ(ladder.Current(), QualityLevel::Low);
+    EXPECT_LE(framesAtMedium, 3);
+
+    // A step up that fits stays, and after its trial a single slow frame does not undo it.
+    const std::unique_ptr<QualityLadder> fitting = steppedUpFromLow();
+    QualityLadder& fits = *fitting;
+    EXPECT_TRUE(Feed(fits, 20 * Ms, 2.0f).empty());
+    EXPECT_FALSE(fits.RecordFrame(200 * Ms));
+    EXPECT_TRUE(Feed(fits, 20 * Ms, 2.0f).empty());
+    EXPECT_EQ(fits.Current(), QualityLevel::Medium);
 }
 
 TEST(QualityLadderTest, AFixedChoiceHoldsItsLevelWhateverTheFrameTime) {
