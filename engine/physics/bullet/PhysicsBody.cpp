@@ -144,17 +144,12 @@ void PhysicsBody::SetParts(std::vector<BodyPart> parts) {
     Leave();
     auto compound = std::make_unique<btCompoundShape>();
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    const bool hadParts = !_partColliders.empty();
     _partColliders.clear();
     for (const BodyPart& part : parts) {
         shapes.push_back(BulletShapeFactory::Make(part.shape));
     }
-    // A compound of one child costs every pair the body meets a compound algorithm. A body
-    // that cannot turn is moved onto its one part instead, which changes nothing of its
-    // motion; one that turns keeps its centre of mass at the object's origin.
-    const bool single =
-        parts.size() == 1 && (!CanTurn() || ToBullet(parts[0].position, parts[0].rotation) ==
-                                                btTransform::getIdentity());
+    const bool single = parts.size() == 1 && ToBullet(parts[0].position, parts[0].rotation) ==
+                                                 btTransform::getIdentity();
     for (std::size_t i = 0; i < parts.size(); ++i) {
         _partColliders.push_back(parts[i].collider);
         if (!single) {
@@ -163,8 +158,6 @@ void PhysicsBody::SetParts(std::vector<BodyPart> parts) {
         }
     }
     _body->setCollisionShape(single ? shapes.front().get() : compound.get());
-    UseOffset(single ? ToBullet(parts[0].position, parts[0].rotation) : btTransform::getIdentity(),
-              hadParts);
     // The old shapes go only now that the body no longer uses them.
     _compound = std::move(compound);
     _shapes = std::move(shapes);
@@ -189,20 +182,12 @@ void PhysicsBody::ForgetPart(const Collider& collider) {
     _partsChanged = true;
 }
 
-bool PhysicsBody::CanTurn() const {
-    return _motion == BodyMotion::Dynamic && !_angularFactor.fuzzyZero();
-}
-
 void PhysicsBody::SetMotion(BodyMotion motion) {
     if (motion == _motion) {
         return;
     }
     Leave();
-    const bool couldTurn = CanTurn();
     _motion = motion;
-    if (CanTurn() != couldTurn) {
-        _partsChanged = true;
-    }
     ApplyMotion();
     _body->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
     _body->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
@@ -234,7 +219,6 @@ void PhysicsBody::SetGravityEnabled(bool enabled) {
 }
 
 void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
-    const bool couldTurn = CanTurn();
     _linearFactor =
         Factor(constraints, RigidbodyConstraints::FreezePositionX,
                RigidbodyConstraints::FreezePositionY, RigidbodyConstraints::FreezePositionZ);
@@ -245,9 +229,6 @@ void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
     _body->setAngularFactor(_angularFactor);
     _body->setLinearVelocity(_body->getLinearVelocity() * _linearFactor);
     _body->setAngularVelocity(_body->getAngularVelocity() * _angularFactor);
-    if (CanTurn() != couldTurn) {
-        _partsChanged = true;
-    }
     if (_motion == BodyMotion::Dynamic) {
         _body->activate(true);
     }
@@ -255,35 +236,6 @@ void PhysicsBody::SetConstraints(RigidbodyConstraints constraints) {
 
 btTransform PhysicsBody::ObjectPose() const {
     return ToBullet(_object->Position(), glm::normalize(_object->Rotation()));
-}
-
-btTransform PhysicsBody::BodyPoseFor(const btTransform& objectPose) const {
-    return _offset ? objectPose * _partOffset : objectPose;
-}
-
-btTransform PhysicsBody::PoseOfObject() const {
-    const btTransform& pose = _body->getWorldTransform();
-    return _offset ? pose * _objectFromBody : pose;
-}
-
-void PhysicsBody::UseOffset(const btTransform& offset, bool keepMotion) {
-    const bool offsetNow = !(offset == btTransform::getIdentity());
-    if (offsetNow == _offset && (!offsetNow || offset == _partOffset)) {
-        return;
-    }
-    // The object stays where it is; the body's origin, and so its centre of mass, moves.
-    const btTransform objectPose = PoseOfObject();
-    const btVector3 oldCentre = _body->getCenterOfMassPosition();
-    _offset = offsetNow;
-    _partOffset = offset;
-    _objectFromBody = offset.inverse();
-    Teleport(BodyPoseFor(objectPose));
-    if (keepMotion) {
-        // A turning body's new centre moves at another speed than the old one did.
-        const btVector3 shift = _body->getCenterOfMassPosition() - oldCentre;
-        _body->setLinearVelocity(_body->getLinearVelocity() +
-                                 _body->getAngularVelocity().cross(shift));
-    }
 }
 
 void PhysicsBody::Teleport(const glm::vec3& position, const glm::quat& rotation) {
@@ -300,11 +252,12 @@ void PhysicsBody::Teleport(const btTransform& pose) {
 }
 
 void PhysicsBody::PlaceAtObject() {
-    Teleport(BodyPoseFor(ObjectPose()));
-    Stamp(PoseOfObject());
+    Teleport(ObjectPose());
+    Stamp();
 }
 
-void PhysicsBody::Stamp(const btTransform& pose) {
+void PhysicsBody::Stamp() {
+    const btTransform& pose = _body->getWorldTransform();
     _stamp.parent = _object->Parent();
     _stamp.localPosition = _object->LocalPosition();
     _stamp.localRotation = _object->LocalRotation();
@@ -329,7 +282,7 @@ bool PhysicsBody::ObjectMoved() const {
 
 void PhysicsBody::FollowObject() {
     if (_motion == BodyMotion::Kinematic) {
-        _motionState->setWorldTransform(BodyPoseFor(ObjectPose()));
+        _motionState->setWorldTransform(ObjectPose());
     } else if (_motion == BodyMotion::Dynamic && ObjectMoved()) {
         PlaceAtObject();
         _body->activate(true);
@@ -344,10 +297,10 @@ void PhysicsBody::WriteToObject() {
     if (asleep && _sleepWritten) {
         return;
     }
-    const btTransform pose = PoseOfObject();
+    const btTransform& pose = _body->getWorldTransform();
     _object->SetPosition(ToGlm(pose.getOrigin()));
     _object->SetRotation(ToGlm(pose.getRotation()));
-    Stamp(pose);
+    Stamp();
     _sleepWritten = asleep;
 }
 

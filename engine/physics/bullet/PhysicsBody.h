@@ -32,13 +32,6 @@ enum class BodyMotion { Static, Kinematic, Dynamic };
 // A Bullet rigid body in the world and its link to one object: a Rigidbody's body made of
 // all its colliders, or the body of one static collider. It is in the world from
 // construction to destruction.
-//
-// The centre of mass is the object's origin. A body of one collider that cannot turn
-// (rotation frozen, or kinematic) is that collider's own Bullet shape instead, the body
-// placed where the collider sits on the object (a character's capsule above its feet), so
-// Bullet needs no compound around it; its poses go to and from the object through the
-// collider's offset. Bodies that can turn, with their collider off the origin, and bodies
-// of several colliders are compounds about the object's origin.
 class PhysicsBody {
 public:
     // What Bullet's user index says a collision object is.
@@ -80,8 +73,8 @@ public:
     void SetGravityEnabled(bool enabled);
     void SetConstraints(RigidbodyConstraints constraints);
 
-    // Velocities as the Rigidbody reads and sets them, of the centre of mass; setting one
-    // keeps frozen axes still and wakes the body, as every push does.
+    // Velocities as the Rigidbody reads and sets them; setting one keeps frozen axes still
+    // and wakes the body, as every push does.
     glm::vec3 Velocity() const;
     void SetVelocity(const glm::vec3& velocity);
     glm::vec3 AngularVelocity() const;
@@ -130,19 +123,8 @@ private:
     void Leave();
     void ApplyMotion();
     void ApplyContinuousCollision();
-    // Whether contacts can turn the body: only then does its centre of mass matter.
-    bool CanTurn() const;
-    // The body's pose for its object at `objectPose` (through the single part's offset).
-    btTransform BodyPoseFor(const btTransform& objectPose) const;
-    // The object's pose as the scene has it, and as the body puts it.
     btTransform ObjectPose() const;
-    btTransform PoseOfObject() const;
-    // Moves the body's origin onto the single part (identity: the object's origin).
-    // `keepMotion`: a live body's points keep their speeds; a body getting its first parts
-    // keeps the velocities it was given as they are.
-    void UseOffset(const btTransform& offset, bool keepMotion);
-    // `pose`: the object's, as the body puts it.
-    void Stamp(const btTransform& pose);
+    void Stamp();
     bool ObjectMoved() const;
     void Ignore(PhysicsBody& other, bool ignore);
 
@@ -159,10 +141,6 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;
     std::unique_ptr<btCompoundShape> _compound;
     std::vector<Collider*> _partColliders;
-    // The single part's pose on the object; the body's origin is there.
-    bool _offset = false;
-    btTransform _partOffset = btTransform::getIdentity();
-    btTransform _objectFromBody = btTransform::getIdentity();
     bool _partsChanged = true;
     std::unique_ptr<btDefaultMotionState> _motionState;
     std::unique_ptr<btRigidBody> _body;
