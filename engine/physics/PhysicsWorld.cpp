@@ -263,7 +263,12 @@ void PhysicsWorld::RefreshStructure() {
 
 void PhysicsWorld::Refresh(ColliderRecord& record) {
     Collider& collider = record.collider;
-    PhysicsBody* body = FindBody(collider.GetGameObject());
+    // A body on the collider's own object is the one FindBody would find first: the world
+    // unlinks records from a body that leaves.
+    PhysicsBody* body =
+        record.body != nullptr && &record.body->Object() == &collider.GetGameObject()
+            ? record.body
+            : FindBody(collider.GetGameObject());
     Role role = collider.IsTrigger() ? Role::Trigger : body != nullptr ? Role::Part : Role::Static;
     if (role == Role::Part && !collider.CanBePartOfBody()) {
         if (!record.reportedImmovable) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "CallbackRecorder.h"
 #include "PhysicsTest.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 
 namespace physicstest {
 namespace {
@@ -118,6 +120,22 @@ TEST_F(TransformSyncTest, AnOffsetColliderKeepsItsObjectAtTheFeet) {
     EXPECT_LT(TopHitDownAt(_world, 2.0f), 0.01f) << "nothing is left where it stood";
 }
 
+TEST_F(TransformSyncTest, AnOffsetBallRestsOnItsObjectsOrigin) {
+    Ground();
+    GameObject& ball = _runtime.CreateObject("Ball");
+    ball.SetPosition({-2.0f, 2.0f, 0.0f});
+    ball.AddComponent<Rigidbody>();
+    auto& sphere = ball.AddComponent<engine::SphereCollider>();
+    sphere.SetCenter({0.0f, 0.5f, 0.0f});
+    sphere.SetRadius(0.5f);
+    RunSeconds(2.0f);
+
+    EXPECT_NEAR(ball.Position().y, 0.0f, 0.02f);
+    EXPECT_NEAR(ball.Position().x, -2.0f, 0.01f);
+    EXPECT_NEAR(TopHitDownAt(_world, -2.0f), 1.0f, 0.02f);
+    EXPECT_EQ(NameHitDownAt(_world, -2.0f), "Ball");
+}
+
 TEST_F(TransformSyncTest, MovingAnOffsetColliderMovesTheSurfaceNotTheObject) {
     Ground();
     GameObject& character = Character(_runtime, {0.0f, 0.0f, 0.0f});
@@ -130,6 +148,127 @@ TEST_F(TransformSyncTest, MovingAnOffsetColliderMovesTheSurfaceNotTheObject) {
     RunSeconds(1.0f);
     EXPECT_NEAR(character.Position().y, 0.0f, 0.02f);
     EXPECT_NEAR(TopHitDownAt(_world, 0.0f), 1.0f, 0.02f);
+}
+
+// Floating free: no gravity, no angular drag, a few steps taken so the body is built.
+GameObject& FloatingCharacter(engine::Runtime& runtime, const glm::vec3& feet) {
+    GameObject& object = Character(runtime, feet);
+    Rigidbody& body = *object.GetComponent<Rigidbody>();
+    body.SetConstraints(RigidbodyConstraints::None);
+    body.SetUseGravity(false);
+    body.SetAngularDrag(0.0f);
+    for (int frame = 0; frame < 3; ++frame) {
+        runtime.RunFrame(FrameSeconds);
+    }
+    return object;
+}
+
+float SideHitAt(engine::PhysicsWorld& world, float y) {
+    auto hit = world.Raycast({10.0f, y, 0.0f}, {-1.0f, 0.0f, 0.0f}, 20.0f);
+    return hit ? hit->point.x : -100.0f;
+}
+
+TEST_F(TransformSyncTest, AnOffsetBodyTurnsAboutItsObjectAndCarriesItsCollider) {
+    GameObject& character = FloatingCharacter(_runtime, {0.0f, 0.0f, 0.0f});
+    // Half a turn about z in one second, about the body's centre: the object's origin.
+    BodyOf(character).SetAngularVelocity({0.0f, 0.0f, glm::pi<float>()});
+    RunSeconds(1.0f);
+
+    EXPECT_NEAR(glm::length(character.Position()), 0.0f, 1e-3f);
+    const glm::vec3 up = character.Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    EXPECT_NEAR(up.y, -1.0f, 1e-3f);
+    // Upside down, the capsule hangs below the feet.
+    EXPECT_NEAR(SideHitAt(_world, -1.0f), 0.5f, 0.01f);
+    EXPECT_LT(SideHitAt(_world, 1.0f), -50.0f) << "nothing is left above";
+}
+
+TEST_F(TransformSyncTest, AnOffsetBodyTurnsWhenPushedOffItsCentre) {
+    struct Case {
+        const char* name;
+        float at;    // height above the feet
+        float spin;  // the sign of the turn about z, 0 for none
+    };
+    const Case cases[] = {
+        {"at the feet", 0.0f, 0.0f},
+        {"at the middle", 1.0f, -1.0f},
+        {"below the feet", -1.0f, 1.0f},
+    };
+    float z = 0.0f;
+    for (const Case& push : cases) {
+        SCOPED_TRACE(push.name);
+        z += 5.0f;
+        const glm::vec3 feet(0.0f, 0.0f, z);
+        Rigidbody& body = BodyOf(FloatingCharacter(_runtime, feet));
+        body.AddForceAtPosition({1.0f, 0.0f, 0.0f}, feet + glm::vec3(0.0f, push.at, 0.0f),
+                                engine::ForceMode::VelocityChange);
+
+        EXPECT_NEAR(body.Velocity().x, 1.0f, 1e-4f) << "the push moves the centre as much";
+        const float spin = body.AngularVelocity().z;
+        if (push.spin == 0.0f) {
+            EXPECT_NEAR(spin, 0.0f, 1e-5f);
+        } else {
+            EXPECT_GT(spin * push.spin, 0.1f);
+        }
+    }
+}
+
+TEST_F(TransformSyncTest, ATurnedOffsetBodyIsPutWhereItsObjectNowStands) {
+    GameObject& character = FloatingCharacter(_runtime, {0.0f, 0.0f, 0.0f});
+    // Lying on its side along -x, feet at the origin.
+    BodyOf(character).MoveRotation(glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 0, 1)));
+    RunSeconds(0.5f);
+
+    EXPECT_NEAR(glm::length(character.Position()), 0.0f, 1e-4f);
+    EXPECT_NEAR(SideHitAt(_world, 0.0f), 0.0f, 0.01f) << "the capsule ends at the feet";
+    EXPECT_NEAR(TopHitDownAt(_world, -1.0f), 0.5f, 0.01f);
+
+    // Teleported by code with its turn: it keeps lying there, its centre a metre off.
+    character.SetPosition({0.0f, 3.0f, 0.0f});
+    RunSeconds(0.5f);
+    EXPECT_NEAR(glm::distance(character.Position(), glm::vec3(0.0f, 3.0f, 0.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(TopHitDownAt(_world, -1.0f), 3.5f, 0.01f);
+}
+
+TEST_F(TransformSyncTest, ABodyThatGainsAndLosesASecondColliderKeepsItsObject) {
+    Ground();
+    GameObject& character = Character(_runtime, {1.0f, 0.0f, 0.0f});
+    RunSeconds(1.0f);
+
+    // A hat on a child: two parts make one compound body.
+    GameObject& hat = _runtime.CreateObject("Hat");
+    hat.SetParent(&character, false);
+    hat.SetLocalPosition({0.0f, 2.5f, 0.0f});
+    hat.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
+    RunSeconds(1.0f);
+    EXPECT_NEAR(glm::distance(character.Position(), glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 0.02f);
+    EXPECT_NEAR(TopHitDownAt(_world, 1.0f), 3.0f, 0.02f);
+    EXPECT_EQ(NameHitDownAt(_world, 1.0f), "Character");
+
+    _runtime.Destroy(hat);
+    RunSeconds(1.0f);
+    EXPECT_NEAR(glm::distance(character.Position(), glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 0.02f);
+    EXPECT_NEAR(TopHitDownAt(_world, 1.0f), 2.0f, 0.02f);
+    EXPECT_LT(glm::length(BodyOf(character).Velocity()), 0.05f);
+}
+
+TEST_F(TransformSyncTest, AnOffsetBodyKeepsItsObjectWhenItIsLetTurnAndFrozenAgain) {
+    Ground();
+    GameObject& character = Character(_runtime, {1.0f, 0.0f, 0.0f});
+    Rigidbody& body = BodyOf(character);
+    RunSeconds(1.0f);
+
+    for (RigidbodyConstraints constraints :
+         {RigidbodyConstraints::None, RigidbodyConstraints::FreezeRotation}) {
+        body.SetConstraints(constraints);
+        RunSeconds(1.0f);
+        EXPECT_NEAR(glm::distance(character.Position(), glm::vec3(1.0f, 0.0f, 0.0f)), 0.0f, 0.02f);
+        EXPECT_NEAR(TopHitDownAt(_world, 1.0f), 2.0f, 0.02f);
+        EXPECT_LT(glm::length(body.Velocity()), 0.05f);
+    }
+    body.SetKinematic(true);
+    character.SetPosition({-1.0f, 0.0f, 0.0f});
+    RunSeconds(0.5f);
+    EXPECT_NEAR(TopHitDownAt(_world, -1.0f), 2.0f, 0.02f);
 }
 
 TEST_F(TransformSyncTest, AKinematicOffsetColliderPushesWhatItMeets) {
