@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/vec3.hpp>
@@ -34,6 +33,7 @@ public:
     const btDiscreteDynamicsWorld& Dynamics() const { return *_dynamics; }
     btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
     btOverlappingPairCache& Pairs() { return *_broadphase->getOverlappingPairCache(); }
+    btBroadphaseInterface& Broadphase() { return *_broadphase; }
 
     glm::vec3 Gravity() const;
     // The first body on the segment from `from` to `to`; triggers are not hit.
@@ -46,7 +46,6 @@ public:
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btGhostPairCallback> _ghostPairs;
     LayerPairFilter _pairFilter;
     CollisionMatrix _layers;
     std::unique_ptr<btDbvtBroadphase> _broadphase;

@@ -94,7 +94,7 @@ void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCa
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         PhysicsBody* body0 = PhysicsBody::From(manifold.getBody0());
         PhysicsBody* body1 = PhysicsBody::From(manifold.getBody1());
-        // Triggers are ghosts, not bodies; their pairs are read elsewhere.
+        // Triggers stay out of Bullet's world; only pairs of bodies are reported here.
         if (body0 == nullptr || body1 == nullptr) {
             continue;
         }

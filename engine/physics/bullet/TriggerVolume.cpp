@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/TriggerVolume.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/bullet/BulletConversions.h"
 #include "engine/physics/bullet/BulletShapeFactory.h"
@@ -9,6 +11,74 @@
 
 namespace engine {
 
+namespace {
+
+// Bodies whose bounds meet the volume's and whose roles and layers meet its own.
+class CandidateBodies : public btBroadphaseAabbCallback {
+public:
+    CandidateBodies(int group, int mask, const PhysicsBody* ownBody,
+                    std::vector<PhysicsBody*>& found)
+        : _group(group), _mask(mask), _ownBody(ownBody), _found(found) {}
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (!CollisionGroup::Meet(_group, _mask, proxy->m_collisionFilterGroup,
+                                  proxy->m_collisionFilterMask)) {
+            return true;
+        }
+        PhysicsBody* body =
+            PhysicsBody::From(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (body != nullptr && body != _ownBody) {
+            _found.push_back(body);
+        }
+        return true;
+    }
+
+private:
+    int _group;
+    int _mask;
+    const PhysicsBody* _ownBody;
+    std::vector<PhysicsBody*>& _found;
+};
+
+// The closest distance of each part of one body to the volume, from Bullet's closest points.
+class ClosestParts : public btCollisionWorld::ContactResultCallback {
+public:
+    struct Part {
+        Collider* collider;
+        float distance;
+    };
+
+    ClosestParts(const btCollisionObject& volume, const PhysicsBody& body, float nearDistance)
+        : _volume(volume), _body(body) {
+        m_closestDistanceThreshold = nearDistance;
+    }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
+                             int index0, const btCollisionObjectWrapper*, int,
+                             int index1) override {
+        const bool volumeFirst = wrap0->getCollisionObject() == &_volume;
+        Collider* collider = _body.PartAt(volumeFirst ? index1 : index0);
+        const float distance = point.getDistance();
+        for (Part& known : _parts) {
+            if (known.collider == collider) {
+                known.distance = std::min(known.distance, distance);
+                return 0.0f;
+            }
+        }
+        _parts.push_back(Part{collider, distance});
+        return 0.0f;
+    }
+
+    const std::vector<Part>& Parts() const { return _parts; }
+
+private:
+    const btCollisionObject& _volume;
+    const PhysicsBody& _body;
+    std::vector<Part> _parts;
+};
+
+}  // namespace
+
 TriggerVolume::TriggerVolume(BulletWorld& world, std::uint64_t id, Collider& trigger,
                              const ColliderShape& shape, PhysicsBody* attachedBody,
                              const glm::vec3& position, const glm::quat& rotation)
@@ -17,95 +87,66 @@ TriggerVolume::TriggerVolume(BulletWorld& world, std::uint64_t id, Collider& tri
       _trigger(trigger),
       _attachedBody(attachedBody),
       _shape(BulletShapeFactory::Make(shape)),
-      _ghost(std::make_unique<btPairCachingGhostObject>()) {
-    _ghost->setCollisionShape(_shape.get());
-    _ghost->setCollisionFlags(_ghost->getCollisionFlags() |
-                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    // Awake for good: Bullet only tests pairs with at least one awake side.
-    _ghost->forceActivationState(DISABLE_DEACTIVATION);
-    _ghost->setUserPointer(this);
-    _ghost->setUserIndex(Kind);
-    _ghost->setWorldTransform(ToBullet(position, rotation));
-    Enter();
+      _volume(std::make_unique<btCollisionObject>()) {
+    _volume->setCollisionShape(_shape.get());
+    _volume->setCollisionFlags(_volume->getCollisionFlags() |
+                               btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    _volume->setWorldTransform(ToBullet(position, rotation));
+    ReadFilter();
 }
 
-TriggerVolume::~TriggerVolume() {
-    Leave();
-}
+TriggerVolume::~TriggerVolume() = default;
 
-void TriggerVolume::Enter() {
+void TriggerVolume::ReadFilter() {
     const bool onBody = _attachedBody != nullptr;
     const CollisionLayer layer = _trigger.Layer();
-    _world.Dynamics().addCollisionObject(
-        _ghost.get(),
-        CollisionGroup::WithLayers(
-            onBody ? CollisionGroup::BodyTrigger : CollisionGroup::StaticTrigger,
-            CollisionMatrix::BitOf(layer)),
-        CollisionGroup::WithLayers(
-            onBody ? CollisionGroup::BodyTriggerMask : CollisionGroup::StaticTriggerMask,
-            _world.Layers().MetBy(layer)));
-    _inWorld = true;
-}
-
-void TriggerVolume::Leave() {
-    if (_inWorld) {
-        _world.Dynamics().removeCollisionObject(_ghost.get());
-        _inWorld = false;
-    }
+    _group = CollisionGroup::WithLayers(
+        onBody ? CollisionGroup::BodyTrigger : CollisionGroup::StaticTrigger,
+        CollisionMatrix::BitOf(layer));
+    _mask = CollisionGroup::WithLayers(
+        onBody ? CollisionGroup::BodyTriggerMask : CollisionGroup::StaticTriggerMask,
+        _world.Layers().MetBy(layer));
 }
 
 void TriggerVolume::SetAttachedBody(PhysicsBody* body) {
-    if (body == _attachedBody) {
-        return;
-    }
     // What the volume may meet depends on whether it moves with a body.
-    Leave();
     _attachedBody = body;
-    Enter();
+    ReadFilter();
 }
 
 void TriggerVolume::SetShape(const ColliderShape& shape) {
-    Leave();
     std::unique_ptr<btCollisionShape> made = BulletShapeFactory::Make(shape);
-    _ghost->setCollisionShape(made.get());
+    _volume->setCollisionShape(made.get());
     _shape = std::move(made);
-    Enter();
+    // The world's layers may have changed too: they are read again with the shape.
+    ReadFilter();
 }
 
 void TriggerVolume::SetPose(const glm::vec3& position, const glm::quat& rotation) {
-    _ghost->setWorldTransform(ToBullet(position, rotation));
+    _volume->setWorldTransform(ToBullet(position, rotation));
+}
+
+void TriggerVolume::FindCandidates(float nearDistance) {
+    _candidates.clear();
+    btVector3 min;
+    btVector3 max;
+    _shape->getAabb(_volume->getWorldTransform(), min, max);
+    const btVector3 reach(nearDistance, nearDistance, nearDistance);
+    CandidateBodies candidates(_group, _mask, _attachedBody, _candidates);
+    _world.Broadphase().aabbTest(min - reach, max + reach, candidates);
+    // The broadphase's order follows the shape of its tree: reports must not.
+    std::sort(_candidates.begin(), _candidates.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->Id() < b->Id(); });
 }
 
 void TriggerVolume::Touching(float nearDistance, std::vector<Touch>& out) {
-    btOverlappingPairCache& worldPairs = _world.Pairs();
-    btBroadphasePairArray& candidates =
-        _ghost->getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < candidates.size(); ++i) {
-        // The world's own pair holds the narrow phase of this step.
-        const btBroadphasePair* pair =
-            worldPairs.findPair(candidates[i].m_pProxy0, candidates[i].m_pProxy1);
-        if (pair == nullptr || pair->m_algorithm == nullptr) {
-            continue;
-        }
-        _manifolds.resize(0);
-        pair->m_algorithm->getAllContactManifolds(_manifolds);
-        for (int m = 0; m < _manifolds.size(); ++m) {
-            const btPersistentManifold& manifold = *_manifolds[m];
-            const bool ghostFirst = manifold.getBody0() == _ghost.get();
-            PhysicsBody* body =
-                PhysicsBody::From(ghostFirst ? manifold.getBody1() : manifold.getBody0());
-            if (body == nullptr || body == _attachedBody || manifold.getNumContacts() == 0) {
-                continue;
-            }
-            const btManifoldPoint* closest = &manifold.getContactPoint(0);
-            for (int p = 1; p < manifold.getNumContacts(); ++p) {
-                if (manifold.getContactPoint(p).getDistance() < closest->getDistance()) {
-                    closest = &manifold.getContactPoint(p);
-                }
-            }
-            if (closest->getDistance() <= nearDistance) {
-                const int part = ghostFirst ? closest->m_index1 : closest->m_index0;
-                out.push_back(Touch{body, body->PartAt(part), closest->getDistance() <= 0.0f});
+    FindCandidates(nearDistance);
+    for (PhysicsBody* body : _candidates) {
+        ClosestParts closest(*_volume, *body, nearDistance);
+        _world.Dynamics().contactPairTest(_volume.get(), &body->Native(), closest);
+        for (const ClosestParts::Part& part : closest.Parts()) {
+            if (part.distance <= nearDistance) {
+                out.push_back(Touch{body, part.collider, part.distance <= 0.0f});
             }
         }
     }

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -17,13 +16,11 @@ class BulletWorld;
 class Collider;
 class PhysicsBody;
 
-// A trigger collider in the world: a ghost object that pushes nothing. Bullet's list of
-// what overlaps it only compares bounding boxes; Touching confirms each with the contact
-// points the step found.
+// A trigger collider: a volume that pushes nothing. It stays out of Bullet's world, so the
+// step neither moves its bounds nor pairs it with anything; when asked what it touches,
+// it asks the broadphase for the bodies whose bounds meet its own and measures only those.
 class TriggerVolume {
 public:
-    static constexpr int Kind = 2;
-
     struct Touch {
         PhysicsBody* body;
         // The body's collider that touches, when Bullet says which.
@@ -49,22 +46,27 @@ public:
     void SetShape(const ColliderShape& shape);
     void SetPose(const glm::vec3& position, const glm::quat& rotation);
 
-    // The bodies that really touch the volume after the last step, or come within
-    // `nearDistance` of it; its own body left out. A body may be listed once per part.
+    // The bodies that touch the volume where they and it are now, or come within
+    // `nearDistance` of it; its own body left out. A body is listed once per part, bodies
+    // in the order of their ids.
     void Touching(float nearDistance, std::vector<Touch>& out);
 
 private:
-    void Enter();
-    void Leave();
+    // Who the volume may meet: its role (on a body or static) and its layer, read from
+    // the world's matrix as a body reads them when it enters.
+    void ReadFilter();
+    void FindCandidates(float nearDistance);
 
     BulletWorld& _world;
     std::uint64_t _id;
     Collider& _trigger;
     PhysicsBody* _attachedBody;
     std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<btPairCachingGhostObject> _ghost;
-    btManifoldArray _manifolds;
-    bool _inWorld = false;
+    // Never added to a world: only measured against.
+    std::unique_ptr<btCollisionObject> _volume;
+    int _group = 0;
+    int _mask = 0;
+    std::vector<PhysicsBody*> _candidates;
 };
 
 }  // namespace engine
