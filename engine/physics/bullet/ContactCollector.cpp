@@ -82,7 +82,7 @@ ContactCollector::ContactCollector() = default;
 
 void ContactCollector::Collect(BulletWorld& world, const std::vector<TriggerVolume*>& triggers,
                                std::vector<PhysicsCallback>& out) {
-    CollectOverlaps(triggers, out);
+    CollectOverlaps(world, triggers, out);
     CollectContacts(world, out);
 }
 
@@ -165,12 +165,16 @@ void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCa
     }
 }
 
-void ContactCollector::CollectOverlaps(const std::vector<TriggerVolume*>& triggers,
+void ContactCollector::CollectOverlaps(BulletWorld& world,
+                                       const std::vector<TriggerVolume*>& triggers,
                                        std::vector<PhysicsCallback>& out) {
     std::vector<std::pair<Key, Overlap*>> begun;
+    if (!triggers.empty()) {
+        _bodiesByLayer.Gather(world.Dynamics());
+    }
     for (TriggerVolume* trigger : triggers) {
         _touches.clear();
-        trigger->Touching(KeepDistance, _touches);
+        trigger->Touching(_bodiesByLayer, KeepDistance, _touches);
         for (const TriggerVolume::Touch& touch : _touches) {
             const Key key{trigger->Id(), touch.body->Id()};
             if (!touch.touching) {

@@ -5,6 +5,7 @@
 #include "engine/core/Collision.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/physics/bullet/BodiesByLayer.h"
 #include "engine/physics/bullet/PairTracker.h"
 #include "engine/physics/bullet/PhysicsCallback.h"
 #include "engine/physics/bullet/TriggerVolume.h"
@@ -46,12 +47,13 @@ private:
     };
 
     void CollectContacts(BulletWorld& world, std::vector<PhysicsCallback>& out);
-    void CollectOverlaps(const std::vector<TriggerVolume*>& triggers,
+    void CollectOverlaps(BulletWorld& world, const std::vector<TriggerVolume*>& triggers,
                          std::vector<PhysicsCallback>& out);
     static void AddExit(const Overlap& overlap, std::vector<PhysicsCallback>& out);
 
     PairTracker<NoData> _contacts{StepsToSeparate};
     PairTracker<Overlap> _overlaps{StepsToSeparate};
+    BodiesByLayer _bodiesByLayer;
     std::vector<TriggerVolume::Touch> _touches;
     std::vector<PhysicsCallback> _enters;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/bullet/BodiesByLayer.h"
 #include "engine/physics/bullet/BulletConversions.h"
 #include "engine/physics/bullet/BulletShapeFactory.h"
 #include "engine/physics/bullet/BulletWorld.h"
@@ -12,6 +13,11 @@
 namespace engine {
 
 namespace {
+
+// Up to this many bodies on the layers a trigger meets, it checks their bounds one by one
+// rather than walk the broadphase: a walk costs about a microsecond in a crowd of 200
+// enemies, a check of one body's bounds a few nanoseconds.
+constexpr std::size_t MostBodiesCheckedDirectly = 64;
 
 // Bodies whose bounds meet the volume's and whose roles and layers meet its own.
 class CandidateBodies : public btBroadphaseAabbCallback {
@@ -126,21 +132,41 @@ void TriggerVolume::SetPose(const glm::vec3& position, const glm::quat& rotation
     _volume->setWorldTransform(ToBullet(position, rotation));
 }
 
-void TriggerVolume::FindCandidates(float nearDistance) {
+void TriggerVolume::FindCandidates(const BodiesByLayer& bodies, float nearDistance) {
     _candidates.clear();
     btVector3 min;
     btVector3 max;
     _shape->getAabb(_volume->getWorldTransform(), min, max);
     const btVector3 reach(nearDistance, nearDistance, nearDistance);
+    min -= reach;
+    max += reach;
     CandidateBodies candidates(_group, _mask, _attachedBody, _candidates);
-    _world.Broadphase().aabbTest(min - reach, max + reach, candidates);
-    // The broadphase's order follows the shape of its tree: reports must not.
+    const std::uint32_t metLayers = CollisionGroup::LayersOf(_mask);
+    if (bodies.CountOn(metLayers) > MostBodiesCheckedDirectly) {
+        _world.Broadphase().aabbTest(min, max, candidates);
+    } else {
+        for (int layer = 0; layer < CollisionLayerCount; ++layer) {
+            if ((metLayers >> layer & 1u) == 0) {
+                continue;
+            }
+            for (const btCollisionObject* object : bodies.On(layer)) {
+                const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+                if (TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax)) {
+                    candidates.process(proxy);
+                }
+            }
+        }
+    }
+    // Neither the broadphase's order nor the layers' may decide the order of reports; a
+    // body on two of the layers is found twice.
     std::sort(_candidates.begin(), _candidates.end(),
               [](const PhysicsBody* a, const PhysicsBody* b) { return a->Id() < b->Id(); });
+    _candidates.erase(std::unique(_candidates.begin(), _candidates.end()), _candidates.end());
 }
 
-void TriggerVolume::Touching(float nearDistance, std::vector<Touch>& out) {
-    FindCandidates(nearDistance);
+void TriggerVolume::Touching(const BodiesByLayer& bodies, float nearDistance,
+                             std::vector<Touch>& out) {
+    FindCandidates(bodies, nearDistance);
     for (PhysicsBody* body : _candidates) {
         ClosestParts closest(*_volume, *body, nearDistance);
         _world.Dynamics().contactPairTest(_volume.get(), &body->Native(), closest);

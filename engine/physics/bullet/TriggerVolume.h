@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class BodiesByLayer;
 class BulletWorld;
 class Collider;
 class PhysicsBody;
@@ -48,14 +49,14 @@ public:
 
     // The bodies that touch the volume where they and it are now, or come within
     // `nearDistance` of it; its own body left out. A body is listed once per part, bodies
-    // in the order of their ids.
-    void Touching(float nearDistance, std::vector<Touch>& out);
+    // in the order of their ids. `bodies` is the world's, gathered after the step.
+    void Touching(const BodiesByLayer& bodies, float nearDistance, std::vector<Touch>& out);
 
 private:
     // Who the volume may meet: its role (on a body or static) and its layer, read from
     // the world's matrix as a body reads them when it enters.
     void ReadFilter();
-    void FindCandidates(float nearDistance);
+    void FindCandidates(const BodiesByLayer& bodies, float nearDistance);
 
     BulletWorld& _world;
     std::uint64_t _id;

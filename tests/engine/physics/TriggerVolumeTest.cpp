@@ -2,6 +2,7 @@
 // compound and vanishing bodies, frame by frame.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "PhysicsTest.h"
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneManager.h"
 
 namespace physicstest {
 namespace {
@@ -195,6 +197,55 @@ TEST_F(TriggerVolumeTest, WhatLeavesTheWorldInsideATriggerOnABodyEndsItsPairs) {
     RunSeconds(0.5f);
     EXPECT_THAT(keptLog.events,
                 ElementsAre("TriggerEnter:Sensor", "TriggerExit:Sensor", "TriggerEnter:Sensor"));
+}
+
+// What a sensor passing a post and a buoy hears, with `crowd` more bodies far away: with
+// few bodies about it checks them one by one, with many it asks the broadphase.
+std::vector<std::string> SensorEventsAmong(int crowd) {
+    engine::Runtime runtime;
+    runtime.GetLog().SetEchoToStandardError(false);
+    engine::SceneManager scenes(runtime);
+    engine::PhysicsWorld world(runtime);
+    runtime.AddService(world);
+    GameObject& carrier = runtime.CreateObject("Carrier");
+    carrier.SetPosition({-6.0f, 5.0f, 0.0f});
+    Rigidbody& body = carrier.AddComponent<Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetVelocity({5.0f, 0.0f, 0.0f});
+    carrier.AddComponent<engine::SphereCollider>();
+    GameObject& sensor = runtime.CreateObject("Sensor");
+    sensor.SetParent(&carrier, false);
+    auto& volume = sensor.AddComponent<engine::SphereCollider>();
+    volume.SetRadius(1.5f);
+    volume.SetTrigger(true);
+    CallbackRecorder& log = sensor.AddComponent<CallbackRecorder>();
+    GameObject& post = runtime.CreateObject("Post");
+    post.SetPosition({0.0f, 5.0f, 1.2f});
+    post.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
+    auto floating = [&](const std::string& name, const glm::vec3& position) {
+        GameObject& box = runtime.CreateObject(name);
+        box.SetPosition(position);
+        box.AddComponent<Rigidbody>().SetUseGravity(false);
+        box.AddComponent<engine::BoxCollider>().SetSize(glm::vec3(0.5f));
+    };
+    floating("Buoy", {4.0f, 5.0f, -1.2f});
+    for (int i = 0; i < crowd; ++i) {
+        floating("Far", {2.0f * static_cast<float>(i % 10), 20.0f, 10.0f + 2.0f * (i / 10)});
+    }
+    for (int frame = 0; frame < 180; ++frame) {
+        runtime.RunFrame(FrameSeconds);
+    }
+    std::vector<std::string> events = log.events;
+    scenes.UnloadAll();
+    runtime.RemoveService(world);
+    return events;
+}
+
+TEST(TriggerVolumeAmongBodies, ATriggerHearsTheSameAmongManyBodiesAsAmongFew) {
+    const std::vector<std::string> amongFew = SensorEventsAmong(0);
+    EXPECT_THAT(amongFew, ElementsAre("TriggerEnter:Post", "TriggerExit:Post", "TriggerEnter:Buoy",
+                                      "TriggerExit:Buoy"));
+    EXPECT_EQ(SensorEventsAmong(100), amongFew);
 }
 
 }  // namespace
