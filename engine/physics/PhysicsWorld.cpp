@@ -56,7 +56,10 @@ bool Drifted(const RelativePose& pose, const ColliderRecord& record) {
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : _runtime(runtime),
       _bullet(std::make_unique<BulletWorld>()),
-      _contacts(std::make_unique<ContactCollector>()) {}
+      _contacts(std::make_unique<ContactCollector>()) {
+    _bullet->MeasureAfterCollisionDetection(
+        [this] { _contacts->MeasureTriggers(*_bullet, _triggers); });
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (const auto& record : _colliders) {
@@ -125,7 +128,6 @@ void PhysicsWorld::StepWorld(Runtime& runtime, float fixedDeltaTime) {
     // Exactly one Bullet step of the fixed length: the runtime already counts the steps.
     _bullet->Dynamics().stepSimulation(fixedDeltaTime, 0, fixedDeltaTime);
     SyncOut();
-    FollowTriggers();
 
     std::vector<PhysicsCallback> callbacks;
     callbacks.swap(_pendingCallbacks);
@@ -428,9 +430,9 @@ void PhysicsWorld::SyncIn(float dt) {
         body->ApplyDrag(rigidbody.drag, rigidbody.angularDrag, dt);
         body->RememberVelocity();
     }
-    // Static geometry follows its object too, should code move it.
+    // Static geometry and triggers follow their objects too, should code move them.
     for (const auto& record : _colliders) {
-        if (record->staticBody == nullptr) {
+        if (record->staticBody == nullptr && record->trigger == nullptr) {
             continue;
         }
         const Collider::Frame frame = record->collider.WorldFrame();
@@ -439,24 +441,12 @@ void PhysicsWorld::SyncIn(float dt) {
         }
         record->position = frame.position;
         record->rotation = frame.rotation;
-        record->staticBody->Teleport(frame.position, glm::normalize(frame.rotation));
-    }
-}
-
-void PhysicsWorld::FollowTriggers() {
-    // Triggers are measured where everything is after the step, so they move only now,
-    // with their objects (and the bodies those objects just took their poses from).
-    for (const auto& record : _colliders) {
-        if (record->trigger == nullptr) {
-            continue;
+        const glm::quat rotation = glm::normalize(frame.rotation);
+        if (record->staticBody != nullptr) {
+            record->staticBody->Teleport(frame.position, rotation);
+        } else {
+            record->trigger->SetPose(frame.position, rotation);
         }
-        const Collider::Frame frame = record->collider.WorldFrame();
-        if (frame.position == record->position && frame.rotation == record->rotation) {
-            continue;
-        }
-        record->position = frame.position;
-        record->rotation = frame.rotation;
-        record->trigger->SetPose(frame.position, glm::normalize(frame.rotation));
     }
 }
 

@@ -33,9 +33,8 @@ struct PhysicsCallback;
 // Each physics step: the bodies are brought up to date with the scene (new, removed and
 // reparented colliders; kinematic bodies aim at their objects; dynamic bodies moved by code
 // jump there), Bullet steps once by exactly the fixed step, dynamic bodies write their pose
-// to their objects, triggers follow their objects and look for what they touch, and only
-// then are the contact and trigger callbacks delivered, so they may create, destroy,
-// reparent or switch bodies freely.
+// to their objects, and only then are the contact and trigger callbacks delivered, so they
+// may create, destroy, reparent or switch bodies freely.
 class PhysicsWorld : public FrameService {
 public:
     explicit PhysicsWorld(Runtime& runtime);
@@ -85,7 +84,6 @@ private:
     void RefreshIgnoredBodies();
     void SyncIn(float dt);
     void SyncOut();
-    void FollowTriggers();
 
     // The body of the object's own Rigidbody, else of its nearest parent's.
     PhysicsBody* FindBody(const GameObject& object) const;

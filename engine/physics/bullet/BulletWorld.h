@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/vec3.hpp>
 
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/bullet/MeasuringDynamicsWorld.h"
 #include "engine/physics/bullet/RayContact.h"
 
 namespace engine {
@@ -35,6 +38,11 @@ public:
     btOverlappingPairCache& Pairs() { return *_broadphase->getOverlappingPairCache(); }
     btBroadphaseInterface& Broadphase() { return *_broadphase; }
 
+    // Runs in every step after Bullet has found the step's contacts, before they are solved.
+    void MeasureAfterCollisionDetection(std::function<void()> measure) {
+        _dynamics->AfterCollisionDetection(std::move(measure));
+    }
+
     glm::vec3 Gravity() const;
     // The first body on the segment from `from` to `to`; triggers are not hit.
     std::optional<RayContact> FirstBodyOn(const glm::vec3& from, const glm::vec3& to);
@@ -50,7 +58,7 @@ private:
     CollisionMatrix _layers;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+    std::unique_ptr<MeasuringDynamicsWorld> _dynamics;
 };
 
 }  // namespace engine

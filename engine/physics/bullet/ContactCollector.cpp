@@ -82,7 +82,7 @@ ContactCollector::ContactCollector() = default;
 
 void ContactCollector::Collect(BulletWorld& world, const std::vector<TriggerVolume*>& triggers,
                                std::vector<PhysicsCallback>& out) {
-    CollectOverlaps(world, triggers, out);
+    CollectOverlaps(triggers, out);
     CollectContacts(world, out);
 }
 
@@ -165,17 +165,22 @@ void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCa
     }
 }
 
-void ContactCollector::CollectOverlaps(BulletWorld& world,
-                                       const std::vector<TriggerVolume*>& triggers,
+void ContactCollector::MeasureTriggers(BulletWorld& world,
+                                       const std::vector<TriggerVolume*>& triggers) {
+    if (triggers.empty()) {
+        return;
+    }
+    _bodiesByLayer.Gather(world.Dynamics());
+    for (TriggerVolume* trigger : triggers) {
+        trigger->Measure(_bodiesByLayer, KeepDistance);
+    }
+}
+
+void ContactCollector::CollectOverlaps(const std::vector<TriggerVolume*>& triggers,
                                        std::vector<PhysicsCallback>& out) {
     std::vector<std::pair<Key, Overlap*>> begun;
-    if (!triggers.empty()) {
-        _bodiesByLayer.Gather(world.Dynamics());
-    }
     for (TriggerVolume* trigger : triggers) {
-        _touches.clear();
-        trigger->Touching(_bodiesByLayer, KeepDistance, _touches);
-        for (const TriggerVolume::Touch& touch : _touches) {
+        for (const TriggerVolume::Touch& touch : trigger->Touches()) {
             const Key key{trigger->Id(), touch.body->Id()};
             if (!touch.touching) {
                 _overlaps.Keep(key);

@@ -29,6 +29,8 @@ public:
 
     ContactCollector();
 
+    // In the step, once Bullet has found the contacts: the triggers measure what they touch.
+    void MeasureTriggers(BulletWorld& world, const std::vector<TriggerVolume*>& triggers);
     // After a step: appends collision enters, trigger exits and trigger enters.
     void Collect(BulletWorld& world, const std::vector<TriggerVolume*>& triggers,
                  std::vector<PhysicsCallback>& out);
@@ -47,14 +49,13 @@ private:
     };
 
     void CollectContacts(BulletWorld& world, std::vector<PhysicsCallback>& out);
-    void CollectOverlaps(BulletWorld& world, const std::vector<TriggerVolume*>& triggers,
+    void CollectOverlaps(const std::vector<TriggerVolume*>& triggers,
                          std::vector<PhysicsCallback>& out);
     static void AddExit(const Overlap& overlap, std::vector<PhysicsCallback>& out);
 
     PairTracker<NoData> _contacts{StepsToSeparate};
     PairTracker<Overlap> _overlaps{StepsToSeparate};
     BodiesByLayer _bodiesByLayer;
-    std::vector<TriggerVolume::Touch> _touches;
     std::vector<PhysicsCallback> _enters;
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/bullet/BodiesByLayer.h"
 #include "engine/physics/bullet/BulletConversions.h"
@@ -44,43 +47,6 @@ private:
     int _mask;
     const PhysicsBody* _ownBody;
     std::vector<PhysicsBody*>& _found;
-};
-
-// The closest distance of each part of one body to the volume, from Bullet's closest points.
-class ClosestParts : public btCollisionWorld::ContactResultCallback {
-public:
-    struct Part {
-        Collider* collider;
-        float distance;
-    };
-
-    ClosestParts(const btCollisionObject& volume, const PhysicsBody& body, float nearDistance)
-        : _volume(volume), _body(body) {
-        m_closestDistanceThreshold = nearDistance;
-    }
-
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int,
-                             int index0, const btCollisionObjectWrapper*, int,
-                             int index1) override {
-        const bool volumeFirst = wrap0->getCollisionObject() == &_volume;
-        Collider* collider = _body.PartAt(volumeFirst ? index1 : index0);
-        const float distance = point.getDistance();
-        for (Part& known : _parts) {
-            if (known.collider == collider) {
-                known.distance = std::min(known.distance, distance);
-                return 0.0f;
-            }
-        }
-        _parts.push_back(Part{collider, distance});
-        return 0.0f;
-    }
-
-    const std::vector<Part>& Parts() const { return _parts; }
-
-private:
-    const btCollisionObject& _volume;
-    const PhysicsBody& _body;
-    std::vector<Part> _parts;
 };
 
 }  // namespace
@@ -164,17 +130,50 @@ void TriggerVolume::FindCandidates(const BodiesByLayer& bodies, float nearDistan
     _candidates.erase(std::unique(_candidates.begin(), _candidates.end()), _candidates.end());
 }
 
-void TriggerVolume::Touching(const BodiesByLayer& bodies, float nearDistance,
-                             std::vector<Touch>& out) {
+void TriggerVolume::Measure(const BodiesByLayer& bodies, float nearDistance) {
+    _touches.clear();
     FindCandidates(bodies, nearDistance);
+    btCollisionDispatcher& dispatcher = _world.Dispatcher();
+    const btCollisionObjectWrapper volume(nullptr, _volume->getCollisionShape(), _volume.get(),
+                                          _volume->getWorldTransform(), -1, -1);
     for (PhysicsBody* body : _candidates) {
-        ClosestParts closest(*_volume, *body, nearDistance);
-        _world.Dynamics().contactPairTest(_volume.get(), &body->Native(), closest);
-        for (const ClosestParts::Part& part : closest.Parts()) {
-            if (part.distance <= nearDistance) {
-                out.push_back(Touch{body, part.collider, part.distance <= 0.0f});
-            }
+        const btRigidBody& native = body->Native();
+        const btCollisionObjectWrapper other(nullptr, native.getCollisionShape(), &native,
+                                             native.getWorldTransform(), -1, -1);
+        // The algorithm Bullet would use for this pair in its own step, with a manifold of
+        // its own for this measurement only.
+        btCollisionAlgorithm* algorithm =
+            dispatcher.findAlgorithm(&volume, &other, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        if (algorithm == nullptr) {
+            continue;
         }
+        btManifoldResult result(&volume, &other);
+        algorithm->processCollision(&volume, &other, _world.Dynamics().getDispatchInfo(), &result);
+        _manifolds.resize(0);
+        algorithm->getAllContactManifolds(_manifolds);
+        for (int m = 0; m < _manifolds.size(); ++m) {
+            AddClosest(*body, *_manifolds[m], nearDistance);
+        }
+        algorithm->~btCollisionAlgorithm();
+        dispatcher.freeCollisionAlgorithm(algorithm);
+    }
+}
+
+void TriggerVolume::AddClosest(PhysicsBody& body, const btPersistentManifold& manifold,
+                               float nearDistance) {
+    if (manifold.getNumContacts() == 0) {
+        return;
+    }
+    const btManifoldPoint* closest = &manifold.getContactPoint(0);
+    for (int p = 1; p < manifold.getNumContacts(); ++p) {
+        if (manifold.getContactPoint(p).getDistance() < closest->getDistance()) {
+            closest = &manifold.getContactPoint(p);
+        }
+    }
+    if (closest->getDistance() <= nearDistance) {
+        const bool volumeFirst = manifold.getBody0() == _volume.get();
+        const int part = volumeFirst ? closest->m_index1 : closest->m_index0;
+        _touches.push_back(Touch{&body, body.PartAt(part), closest->getDistance() <= 0.0f});
     }
 }
 

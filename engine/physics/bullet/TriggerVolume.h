@@ -18,8 +18,9 @@ class Collider;
 class PhysicsBody;
 
 // A trigger collider: a volume that pushes nothing. It stays out of Bullet's world, so the
-// step neither moves its bounds nor pairs it with anything; when asked what it touches,
-// it asks the broadphase for the bodies whose bounds meet its own and measures only those.
+// step neither moves its bounds nor pairs it with anything; in each step, where Bullet
+// measures its contacts, the volume looks for the bodies whose bounds meet its own and
+// measures only those.
 class TriggerVolume {
 public:
     struct Touch {
@@ -47,16 +48,20 @@ public:
     void SetShape(const ColliderShape& shape);
     void SetPose(const glm::vec3& position, const glm::quat& rotation);
 
-    // The bodies that touch the volume where they and it are now, or come within
-    // `nearDistance` of it; its own body left out. A body is listed once per part, bodies
-    // in the order of their ids. `bodies` is the world's, gathered after the step.
-    void Touching(const BodiesByLayer& bodies, float nearDistance, std::vector<Touch>& out);
+    // Finds the bodies that touch the volume, or come within `nearDistance` of it, where
+    // the step's collision detection sees them (before the solver moves them); its own
+    // body left out. `bodies` is the world's, gathered in the same step.
+    void Measure(const BodiesByLayer& bodies, float nearDistance);
+    // What the last Measure found: a body once per part it touches with (per triangle
+    // mesh), bodies in the order of their ids.
+    const std::vector<Touch>& Touches() const { return _touches; }
 
 private:
     // Who the volume may meet: its role (on a body or static) and its layer, read from
     // the world's matrix as a body reads them when it enters.
     void ReadFilter();
     void FindCandidates(const BodiesByLayer& bodies, float nearDistance);
+    void AddClosest(PhysicsBody& body, const btPersistentManifold& manifold, float nearDistance);
 
     BulletWorld& _world;
     std::uint64_t _id;
@@ -68,6 +73,8 @@ private:
     int _group = 0;
     int _mask = 0;
     std::vector<PhysicsBody*> _candidates;
+    std::vector<Touch> _touches;
+    btManifoldArray _manifolds;
 };
 
 }  // namespace engine

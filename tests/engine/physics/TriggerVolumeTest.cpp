@@ -76,8 +76,9 @@ TEST_F(TriggerVolumeTest, ATriggerOnAMovingBodyHearsWhatItPassesOnTheLayersItMee
             .AddComponent<CallbackRecorder>();
 
     // The sensor first meets the post when their centres are 1.5 + 0.25 m apart, that is
-    // with the carrier 1.27 m short of the post; the step that reported it ended between
-    // there and a step (8 cm) further on.
+    // with the carrier 1.27 m short of the post. Triggers measure where contacts are
+    // measured, before the step moves the bodies: the step that reports it ends one to two
+    // steps (8 to 17 cm) further on.
     float enteredAtX = NAN;
     for (int frame = 0; frame < 180; ++frame) {
         _runtime.RunFrame(FrameSeconds);
@@ -92,7 +93,7 @@ TEST_F(TriggerVolumeTest, ATriggerOnAMovingBodyHearsWhatItPassesOnTheLayersItMee
     EXPECT_THAT(postLog.events, ElementsAre("TriggerEnter:Sensor", "TriggerExit:Sensor"));
     EXPECT_THAT(playerLog.events, ElementsAre("TriggerEnter:Sensor", "TriggerExit:Sensor"));
     EXPECT_THAT(enemyLog.events, IsEmpty()) << "the sensor does not meet enemies";
-    EXPECT_NEAR(enteredAtX, -1.23f, 0.05f) << "reported in the step they meet";
+    EXPECT_NEAR(enteredAtX, -1.15f, 0.05f) << "reported as soon as the step has measured it";
     EXPECT_NEAR(carrier.Position().x, 9.0f, 1e-3f) << "nothing pushed the carrier";
 }
 
