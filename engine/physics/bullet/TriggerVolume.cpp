@@ -67,7 +67,11 @@ TriggerVolume::TriggerVolume(BulletWorld& world, std::uint64_t id, Collider& tri
     ReadFilter();
 }
 
-TriggerVolume::~TriggerVolume() = default;
+TriggerVolume::~TriggerVolume() {
+    for (Pair& pair : _pairs) {
+        DropPair(pair);
+    }
+}
 
 void TriggerVolume::ReadFilter() {
     const bool onBody = _attachedBody != nullptr;
@@ -88,6 +92,11 @@ void TriggerVolume::SetAttachedBody(PhysicsBody* body) {
 
 void TriggerVolume::SetShape(const ColliderShape& shape) {
     std::unique_ptr<btCollisionShape> made = BulletShapeFactory::Make(shape);
+    // Algorithms are made for a pair of shapes.
+    for (Pair& pair : _pairs) {
+        DropPair(pair);
+    }
+    _pairs.clear();
     _volume->setCollisionShape(made.get());
     _shape = std::move(made);
     // The world's layers may have changed too: they are read again with the shape.
@@ -136,26 +145,53 @@ void TriggerVolume::Measure(const BodiesByLayer& bodies, float nearDistance) {
     btCollisionDispatcher& dispatcher = _world.Dispatcher();
     const btCollisionObjectWrapper volume(nullptr, _volume->getCollisionShape(), _volume.get(),
                                           _volume->getWorldTransform(), -1, -1);
+    // Both lists go by body id: pairs whose body is no longer near end, new ones begin.
+    _keptPairs.clear();
+    auto old = _pairs.begin();
     for (PhysicsBody* body : _candidates) {
+        for (; old != _pairs.end() && old->bodyId < body->Id(); ++old) {
+            DropPair(*old);
+        }
         const btRigidBody& native = body->Native();
         const btCollisionObjectWrapper other(nullptr, native.getCollisionShape(), &native,
                                              native.getWorldTransform(), -1, -1);
-        // The algorithm Bullet would use for this pair in its own step, with a manifold of
-        // its own for this measurement only.
-        btCollisionAlgorithm* algorithm =
-            dispatcher.findAlgorithm(&volume, &other, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        if (algorithm == nullptr) {
+        Pair pair{body->Id(), native.getCollisionShape(), nullptr};
+        if (old != _pairs.end() && old->bodyId == body->Id()) {
+            if (old->shape == pair.shape) {
+                pair.algorithm = old->algorithm;
+                old->algorithm = nullptr;
+            }
+            DropPair(*old);
+            ++old;
+        }
+        if (pair.algorithm == nullptr) {
+            pair.algorithm =
+                dispatcher.findAlgorithm(&volume, &other, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+        }
+        if (pair.algorithm == nullptr) {
             continue;
         }
         btManifoldResult result(&volume, &other);
-        algorithm->processCollision(&volume, &other, _world.Dynamics().getDispatchInfo(), &result);
+        pair.algorithm->processCollision(&volume, &other, _world.Dynamics().getDispatchInfo(),
+                                         &result);
         _manifolds.resize(0);
-        algorithm->getAllContactManifolds(_manifolds);
+        pair.algorithm->getAllContactManifolds(_manifolds);
         for (int m = 0; m < _manifolds.size(); ++m) {
             AddClosest(*body, *_manifolds[m], nearDistance);
         }
-        algorithm->~btCollisionAlgorithm();
-        dispatcher.freeCollisionAlgorithm(algorithm);
+        _keptPairs.push_back(pair);
+    }
+    for (; old != _pairs.end(); ++old) {
+        DropPair(*old);
+    }
+    _pairs.swap(_keptPairs);
+}
+
+void TriggerVolume::DropPair(Pair& pair) {
+    if (pair.algorithm != nullptr) {
+        pair.algorithm->~btCollisionAlgorithm();
+        _world.Dispatcher().freeCollisionAlgorithm(pair.algorithm);
+        pair.algorithm = nullptr;
     }
 }
 

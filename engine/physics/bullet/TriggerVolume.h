@@ -57,10 +57,18 @@ public:
     const std::vector<Touch>& Touches() const { return _touches; }
 
 private:
+    // Bullet's algorithm for each body the volume's bounds meet, kept from step to step as
+    // the world keeps its pairs, so its contact points persist as theirs do.
+    struct Pair {
+        std::uint64_t bodyId;
+        const btCollisionShape* shape;
+        btCollisionAlgorithm* algorithm;
+    };
     // Who the volume may meet: its role (on a body or static) and its layer, read from
     // the world's matrix as a body reads them when it enters.
     void ReadFilter();
     void FindCandidates(const BodiesByLayer& bodies, float nearDistance);
+    void DropPair(Pair& pair);
     void AddClosest(PhysicsBody& body, const btPersistentManifold& manifold, float nearDistance);
 
     BulletWorld& _world;
@@ -74,6 +82,10 @@ private:
     int _mask = 0;
     std::vector<PhysicsBody*> _candidates;
     std::vector<Touch> _touches;
+    // Bullet's algorithm for each body the volume's bounds meet, kept from step to step as
+    // the world keeps its pairs, so its contact points persist as theirs do.
+    std::vector<Pair> _pairs;
+    std::vector<Pair> _keptPairs;
     btManifoldArray _manifolds;
 };
 
