@@ -56,7 +56,10 @@ bool Drifted(const RelativePose& pose, const ColliderRecord& record) {
 PhysicsWorld::PhysicsWorld(Runtime& runtime)
     : _runtime(runtime),
       _bullet(std::make_unique<BulletWorld>()),
-      _contacts(std::make_unique<ContactCollector>()) {}
+      _contacts(std::make_unique<ContactCollector>()) {
+    _bullet->MeasureAfterCollisionDetection(
+        [this] { _contacts->MeasureTriggers(*_bullet, _triggers); });
+}
 
 PhysicsWorld::~PhysicsWorld() {
     for (const auto& record : _colliders) {

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/vec3.hpp>
 
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/bullet/MeasuringDynamicsWorld.h"
 #include "engine/physics/bullet/RayContact.h"
 
 namespace engine {
@@ -34,6 +36,12 @@ public:
     const btDiscreteDynamicsWorld& Dynamics() const { return *_dynamics; }
     btCollisionDispatcher& Dispatcher() { return *_dispatcher; }
     btOverlappingPairCache& Pairs() { return *_broadphase->getOverlappingPairCache(); }
+    btBroadphaseInterface& Broadphase() { return *_broadphase; }
+
+    // Runs in every step after Bullet has found the step's contacts, before they are solved.
+    void MeasureAfterCollisionDetection(std::function<void()> measure) {
+        _dynamics->AfterCollisionDetection(std::move(measure));
+    }
 
     glm::vec3 Gravity() const;
     // The first body on the segment from `from` to `to`; triggers are not hit.
@@ -46,12 +54,11 @@ public:
 private:
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
-    std::unique_ptr<btGhostPairCallback> _ghostPairs;
     LayerPairFilter _pairFilter;
     CollisionMatrix _layers;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+    std::unique_ptr<MeasuringDynamicsWorld> _dynamics;
 };
 
 }  // namespace engine

@@ -35,6 +35,11 @@ struct CollisionGroup {
     static constexpr int WithLayers(int roleBits, std::uint32_t layerBits) {
         return (roleBits & RoleBits) | static_cast<int>(layerBits << LayerShift);
     }
+    // The layer bits of a group or mask.
+    static constexpr std::uint32_t LayersOf(int bits) {
+        return (static_cast<std::uint32_t>(bits) >> LayerShift) &
+               ((1u << CollisionLayerCount) - 1u);
+    }
     static constexpr bool Meet(int group0, int mask0, int group1, int mask1) {
         const bool rolesMeet = (group0 & mask1 & RoleBits) != 0 && (group1 & mask0 & RoleBits) != 0;
         const bool layersMeet =

@@ -94,7 +94,7 @@ void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCa
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         PhysicsBody* body0 = PhysicsBody::From(manifold.getBody0());
         PhysicsBody* body1 = PhysicsBody::From(manifold.getBody1());
-        // Triggers are ghosts, not bodies; their pairs are read elsewhere.
+        // Triggers stay out of Bullet's world; only pairs of bodies are reported here.
         if (body0 == nullptr || body1 == nullptr) {
             continue;
         }
@@ -165,13 +165,22 @@ void ContactCollector::CollectContacts(BulletWorld& world, std::vector<PhysicsCa
     }
 }
 
+void ContactCollector::MeasureTriggers(BulletWorld& world,
+                                       const std::vector<TriggerVolume*>& triggers) {
+    if (triggers.empty()) {
+        return;
+    }
+    _bodiesByLayer.Gather(world.Dynamics());
+    for (TriggerVolume* trigger : triggers) {
+        trigger->Measure(_bodiesByLayer, KeepDistance);
+    }
+}
+
 void ContactCollector::CollectOverlaps(const std::vector<TriggerVolume*>& triggers,
                                        std::vector<PhysicsCallback>& out) {
     std::vector<std::pair<Key, Overlap*>> begun;
     for (TriggerVolume* trigger : triggers) {
-        _touches.clear();
-        trigger->Touching(KeepDistance, _touches);
-        for (const TriggerVolume::Touch& touch : _touches) {
+        for (const TriggerVolume::Touch& touch : trigger->Touches()) {
             const Key key{trigger->Id(), touch.body->Id()};
             if (!touch.touching) {
                 _overlaps.Keep(key);

@@ -5,6 +5,7 @@
 #include "engine/core/Collision.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/physics/bullet/BodiesByLayer.h"
 #include "engine/physics/bullet/PairTracker.h"
 #include "engine/physics/bullet/PhysicsCallback.h"
 #include "engine/physics/bullet/TriggerVolume.h"
@@ -28,6 +29,8 @@ public:
 
     ContactCollector();
 
+    // In the step, once Bullet has found the contacts: the triggers measure what they touch.
+    void MeasureTriggers(BulletWorld& world, const std::vector<TriggerVolume*>& triggers);
     // After a step: appends collision enters, trigger exits and trigger enters.
     void Collect(BulletWorld& world, const std::vector<TriggerVolume*>& triggers,
                  std::vector<PhysicsCallback>& out);
@@ -52,7 +55,7 @@ private:
 
     PairTracker<NoData> _contacts{StepsToSeparate};
     PairTracker<Overlap> _overlaps{StepsToSeparate};
-    std::vector<TriggerVolume::Touch> _touches;
+    BodiesByLayer _bodiesByLayer;
     std::vector<PhysicsCallback> _enters;
 };
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -13,17 +12,17 @@
 
 namespace engine {
 
+class BodiesByLayer;
 class BulletWorld;
 class Collider;
 class PhysicsBody;
 
-// A trigger collider in the world: a ghost object that pushes nothing. Bullet's list of
-// what overlaps it only compares bounding boxes; Touching confirms each with the contact
-// points the step found.
+// A trigger collider: a volume that pushes nothing. It stays out of Bullet's world, so the
+// step neither moves its bounds nor pairs it with anything; in each step, where Bullet
+// measures its contacts, the volume looks for the bodies whose bounds meet its own and
+// measures only those.
 class TriggerVolume {
 public:
-    static constexpr int Kind = 2;
-
     struct Touch {
         PhysicsBody* body;
         // The body's collider that touches, when Bullet says which.
@@ -49,22 +48,45 @@ public:
     void SetShape(const ColliderShape& shape);
     void SetPose(const glm::vec3& position, const glm::quat& rotation);
 
-    // The bodies that really touch the volume after the last step, or come within
-    // `nearDistance` of it; its own body left out. A body may be listed once per part.
-    void Touching(float nearDistance, std::vector<Touch>& out);
+    // Finds the bodies that touch the volume, or come within `nearDistance` of it, where
+    // the step's collision detection sees them (before the solver moves them); its own
+    // body left out. `bodies` is the world's, gathered in the same step.
+    void Measure(const BodiesByLayer& bodies, float nearDistance);
+    // What the last Measure found: a body once per part it touches with (per triangle
+    // mesh), bodies in the order of their ids.
+    const std::vector<Touch>& Touches() const { return _touches; }
 
 private:
-    void Enter();
-    void Leave();
+    // Bullet's algorithm for each body the volume's bounds meet, kept from step to step as
+    // the world keeps its pairs, so its contact points persist as theirs do.
+    struct Pair {
+        std::uint64_t bodyId;
+        const btCollisionShape* shape;
+        btCollisionAlgorithm* algorithm;
+    };
+    // Who the volume may meet: its role (on a body or static) and its layer, read from
+    // the world's matrix as a body reads them when it enters.
+    void ReadFilter();
+    void FindCandidates(const BodiesByLayer& bodies, float nearDistance);
+    void DropPair(Pair& pair);
+    void AddClosest(PhysicsBody& body, const btPersistentManifold& manifold, float nearDistance);
 
     BulletWorld& _world;
     std::uint64_t _id;
     Collider& _trigger;
     PhysicsBody* _attachedBody;
     std::unique_ptr<btCollisionShape> _shape;
-    std::unique_ptr<btPairCachingGhostObject> _ghost;
+    // Never added to a world: only measured against.
+    std::unique_ptr<btCollisionObject> _volume;
+    int _group = 0;
+    int _mask = 0;
+    std::vector<PhysicsBody*> _candidates;
+    std::vector<Touch> _touches;
+    // Bullet's algorithm for each body the volume's bounds meet, kept from step to step as
+    // the world keeps its pairs, so its contact points persist as theirs do.
+    std::vector<Pair> _pairs;
+    std::vector<Pair> _keptPairs;
     btManifoldArray _manifolds;
-    bool _inWorld = false;
 };
 
 }  // namespace engine

@@ -12,13 +12,14 @@
 namespace physicstest {
 
 // Writes down every physics callback its object gets, as "Collision:Other",
-// "TriggerEnter:Other" or "TriggerExit:Other", and keeps the collisions. An optional action
-// runs after a collision so a test can act at that exact point.
+// "TriggerEnter:Other" or "TriggerExit:Other", and keeps the collisions. Optional actions
+// run after a collision or a trigger enter so a test can act at that exact point.
 class CallbackRecorder : public engine::Component {
 public:
     std::vector<std::string> events;
     std::vector<engine::Collision> collisions;
     std::function<void(const engine::Collision&)> onCollision;
+    std::function<void(engine::GameObject&)> onTriggerEnter;
 
     void OnCollisionEnter(const engine::Collision& collision) override {
         events.push_back("Collision:" + collision.other->Name());
@@ -29,6 +30,9 @@ public:
     }
     void OnTriggerEnter(engine::GameObject& other) override {
         events.push_back("TriggerEnter:" + other.Name());
+        if (onTriggerEnter) {
+            onTriggerEnter(other);
+        }
     }
     void OnTriggerExit(engine::GameObject& other) override {
         events.push_back("TriggerExit:" + other.Name());
