@@ -56,6 +56,7 @@ GlRenderBackend::GlRenderBackend(GlProgram lit, GlProgram shadow, GlProgram sky,
     glGenBuffers(1, &_instanceBuffer);
     glGenVertexArrays(1, &_emptyVertexArray);
     MakeShadowMap();
+    _textures.LimitAnisotropy(_settings.anisotropy);
     _lit.Use();
     glUniform1i(_lit.Uniform("uMainTexture"), MainTextureUnit);
     glUniform1i(_lit.Uniform("uShadowMap"), ShadowTextureUnit);
@@ -82,6 +83,7 @@ void GlRenderBackend::SetQuality(const QualitySettings& quality) {
     if (newShadowMap) {
         MakeShadowMap();
     }
+    _textures.LimitAnisotropy(quality.anisotropy);
 }
 
 void GlRenderBackend::MakeShadowMap() {

@@ -72,6 +72,11 @@ void GlTexture::Update(GlPixelFormat format, int width, int height, const void* 
                     GL_UNSIGNED_BYTE, pixels);
 }
 
+void GlTexture::SetAnisotropy(float anisotropy) {
+    glBindTexture(GL_TEXTURE_2D, _id);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy);
+}
+
 void GlTexture::Bind() const {
     glBindTexture(GL_TEXTURE_2D, _id);
 }

@@ -30,6 +30,8 @@ public:
     // New texels for the image as it is sized; mipmaps are not made again.
     void Update(GlPixelFormat format, int width, int height, const void* pixels);
     void Bind() const;
+    // How steeply it may be filtered from now on; needs the anisotropic filtering extension.
+    void SetAnisotropy(float anisotropy);
     unsigned int Id() const { return _id; }
 
     // The largest anisotropy this context supports, up to `limit`; 1 without the extension.

@@ -1,5 +1,7 @@
 #include "engine/gl/GlTextureCache.h"
 
+#include <algorithm>
+
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -8,7 +10,21 @@ GlTextureCache::GlTextureCache() {
     const unsigned char white[4] = {255, 255, 255, 255};
     _white.Upload(GlPixelFormat::Rgba8, 1, 1, white, GlSampling{false, false, true});
     // Ground textures seen at a low angle stay sharp with anisotropic filtering.
-    _anisotropy = GlTexture::SupportedAnisotropy(8.0f);
+    _supportedAnisotropy = GlTexture::SupportedAnisotropy(8.0f);
+    _anisotropy = _supportedAnisotropy;
+}
+
+void GlTextureCache::LimitAnisotropy(float limit) {
+    const float anisotropy = std::clamp(limit, 1.0f, _supportedAnisotropy);
+    if (anisotropy == _anisotropy) {
+        return;
+    }
+    _anisotropy = anisotropy;
+    for (auto& [key, entry] : _entries) {
+        if (entry.gpu.Id() != 0 && entry.filtered) {
+            entry.gpu.SetAnisotropy(_anisotropy);
+        }
+    }
 }
 
 void GlTextureCache::Bind(const std::shared_ptr<Texture>& texture) {
@@ -35,6 +51,7 @@ void GlTextureCache::Upload(const Texture& texture, Entry& entry) {
     entry.gpu.Upload(GlPixelFormat::Rgba8, texture.Width(), texture.Height(),
                      texture.Pixels().data(), sampling);
     entry.version = texture.Version();
+    entry.filtered = !point;
 }
 
 void GlTextureCache::Sweep() {

@@ -5,13 +5,13 @@ namespace engine {
 QualitySettings SettingsFor(QualityLevel level) {
     switch (level) {
         case QualityLevel::Low:
-            return {0, 0, 0.5f};
+            return {0, 0, 0.5f, 1.0f};
         case QualityLevel::Medium:
-            return {2, 1024, 0.75f};
+            return {2, 1024, 0.75f, 8.0f};
         case QualityLevel::High:
             break;
     }
-    return {4, 2048, 1.0f};
+    return {4, 2048, 1.0f, 8.0f};
 }
 
 std::string_view QualityName(QualityLevel level) {

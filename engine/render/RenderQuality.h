@@ -20,6 +20,9 @@ struct QualitySettings {
     int shadowMapSize = 2048;
     // Fraction of the window's width and height the 3D scene is drawn at, then stretched.
     float renderScale = 1.0f;
+    // Largest anisotropic filtering of textures; 1 for none. A software rasteriser pays
+    // for it in every pixel of a thin, striped trunk, whatever the render scale.
+    float anisotropy = 8.0f;
 };
 
 QualitySettings SettingsFor(QualityLevel level);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -5,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gl/Gl.h"
 #include "engine/gl/GlRenderBackend.h"
+#include "engine/gl/GlTextureCache.h"
+#include "engine/render/RenderQuality.h"
 #include "engine/render/RenderTestScene.h"
 #include "engine/render/Sky.h"
+#include "engine/render/Texture.h"
 #include "support/BackBufferPixel.h"
 #include "support/OffscreenGlTest.h"
 
@@ -165,6 +170,39 @@ TEST_F(GlRenderTest, EveryQualityLevelDrawsTheWholeSceneWithShadowsWhereItHasThe
             EXPECT_NEAR(shadowed.r, lit.r, 10);
         }
     }
+}
+
+// Anisotropic filtering costs a software rasteriser dearly on thin striped trunks: the
+// cheap levels drop it from textures already on the GPU, the dearer ones bring it back.
+TEST_F(GlRenderTest, TexturesFollowTheQualityLevelsAnisotropicFiltering) {
+    if (engine::GlTexture::SupportedAnisotropy(8.0f) <= 1.0f) {
+        GTEST_SKIP() << "no anisotropic filtering in this context";
+    }
+    engine::GlTextureCache cache;
+    auto texture = std::make_shared<engine::Texture>("Stripes", 4, 4);
+    auto anisotropyOfBound = [&] {
+        cache.Bind(texture);
+        GLfloat anisotropy = 0.0f;
+        glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+        return anisotropy;
+    };
+    const float high = engine::SettingsFor(engine::QualityLevel::High).anisotropy;
+    EXPECT_GT(anisotropyOfBound(), 1.0f);
+    for (const engine::QualityLevel level :
+         {engine::QualityLevel::Low, engine::QualityLevel::High, engine::QualityLevel::Low}) {
+        SCOPED_TRACE(std::string(engine::QualityName(level)));
+        cache.LimitAnisotropy(engine::SettingsFor(level).anisotropy);
+        const float expected = level == engine::QualityLevel::Low
+                                   ? 1.0f
+                                   : std::min(high, engine::GlTexture::SupportedAnisotropy(high));
+        EXPECT_FLOAT_EQ(anisotropyOfBound(), expected);
+    }
+    // Uploaded while low: plain filtering from the start.
+    auto later = std::make_shared<engine::Texture>("Checker", 4, 4);
+    cache.Bind(later);
+    GLfloat anisotropy = 0.0f;
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &anisotropy);
+    EXPECT_FLOAT_EQ(anisotropy, 1.0f);
 }
 
 // A guard's view cone is rebuilt from code every few frames: the GPU copy must follow.

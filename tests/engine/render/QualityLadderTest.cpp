@@ -174,6 +174,9 @@ TEST(QualityLadderTest, TheLevelsCostLessFromHighToLow) {
     EXPECT_FLOAT_EQ(high.renderScale, 1.0f);
     EXPECT_LT(medium.renderScale, high.renderScale);
     EXPECT_LT(low.renderScale, medium.renderScale);
+    EXPECT_FLOAT_EQ(low.anisotropy, 1.0f);
+    EXPECT_GE(high.anisotropy, medium.anisotropy);
+    EXPECT_GT(medium.anisotropy, low.anisotropy);
 }
 
 TEST(QualityLadderTest, ChoicesReadBackFromTheirNames) {
